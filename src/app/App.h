@@ -1,0 +1,4 @@
+#pragma once
+namespace rr::app {
+int Main(int argc, char** argv);
+}

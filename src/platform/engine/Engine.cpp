@@ -1,0 +1,328 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+namespace rr {
+namespace {
+
+struct EngineState {
+  std::vector<GameObject*> all;
+  std::vector<GameObject*> spareObjects;
+  std::vector<Component*> updaters, lateUpdaters, fixedUpdaters, visibles, pendingStart;
+  std::vector<Ref<GameObject>> destroyQueue, destroyBatch;
+  std::vector<Ref<Component>> componentQueue, componentBatch;
+  std::vector<std::pair<Ref<GameObject>, double>> delayed;
+  std::vector<Ref<GameObject>> constructed;
+  std::vector<std::function<void()>> frameStart, frameEnd;
+  int constructing = 0;
+  size_t components = 0;
+  bool quit = false;
+  bool listsDirty = false;
+};
+
+EngineState& state() {
+  static EngineState s;
+  return s;
+}
+
+void removeDying(std::vector<Component*>& list) {
+  size_t kept = 0;
+  for (Component* c : list)
+    if (c && !c->destroyPending()) list[kept++] = c;
+  list.resize(kept);
+}
+
+}  // namespace
+
+const std::vector<GameObject*>& GameObject::All() { return state().all; }
+
+GameObject& Engine::NewObject(std::string_view name, GameObject* parent) {
+  EngineState& s = state();
+  GameObject* o;
+  if (!s.spareObjects.empty()) {
+    o = s.spareObjects.back();
+    s.spareObjects.pop_back();
+  } else {
+    o = new GameObject();
+  }
+  ObjectTable::Register(*o);
+  o->name_.assign(name);
+  o->scene_ = SceneManager::activeSceneIndex();
+  o->allIndex_ = s.all.size();
+  s.all.push_back(o);
+  if (parent) o->transform_.SetParent(&parent->transform_, false);
+  if (s.constructing > 0) s.constructed.emplace_back(o);
+  return *o;
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  EngineState& s = state();
+  ++s.components;
+  if (c.hooks_ & Component::kUpdate) s.updaters.push_back(&c);
+  if (c.hooks_ & Component::kLateUpdate) s.lateUpdaters.push_back(&c);
+  if (c.hooks_ & Component::kFixedUpdate) s.fixedUpdaters.push_back(&c);
+  if (c.hooks_ & Component::kVisibility) s.visibles.push_back(&c);
+  if (s.constructing == 0 && c.owner_->activeInHierarchy()) Activate(c);
+}
+
+void Engine::Activate(Component& c) {
+  if (c.destroyPending_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    state().pendingStart.push_back(&c);
+    c.Awake();
+  }
+  if (c.enabled_ && !c.calledEnable_ && c.owner_->activeInHierarchy()) {
+    c.calledEnable_ = true;
+    c.OnEnable();
+  }
+}
+
+void Engine::BeginConstruction() { ++state().constructing; }
+
+void Engine::EndConstruction() {
+  EngineState& s = state();
+  if (s.constructing == 0 || --s.constructing > 0) return;
+  // Hooks may build more objects; those wake as they are made.
+  std::vector<Ref<GameObject>> built;
+  built.swap(s.constructed);
+  for (const Ref<GameObject>& ref : built) {
+    GameObject* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) Activate(*o->components_[i]);
+  }
+  built.clear();
+  if (s.constructed.empty()) s.constructed.swap(built);  // keep the capacity
+}
+
+bool Engine::constructing() { return state().constructing > 0; }
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || !object->alive() || object->destroyPending_) return;
+  object->destroyPending_ = true;
+  state().destroyQueue.emplace_back(object);
+}
+
+void Engine::Destroy(GameObject* object, double seconds) {
+  if (!object || !object->alive()) return;
+  if (seconds <= 0) return Destroy(object);
+  state().delayed.emplace_back(Ref<GameObject>(object), Time::time() + seconds);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || !component->alive() || component->destroyPending_) return;
+  state().componentQueue.emplace_back(component);
+}
+
+void Destroy(const Ref<GameObject>& object) { Engine::Destroy(object.get()); }
+void Destroy(const Ref<GameObject>& object, double seconds) { Engine::Destroy(object.get(), seconds); }
+
+void Engine::runDestroyHooks(Component& c) {
+  if (c.destroyPending_) return;
+  if (c.calledEnable_) {
+    c.calledEnable_ = false;
+    c.OnDisable();
+  }
+  c.destroyPending_ = true;
+  if (c.awoken_) c.OnDestroy();
+}
+
+void Engine::runDestroyHooks(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) runDestroyHooks(*o.components_[i]);
+  auto& children = o.transform_.children();
+  for (size_t i = 0; i < children.size(); ++i) runDestroyHooks(children[i]->gameObject());
+}
+
+void Engine::FlushDestroys() {
+  EngineState& s = state();
+  while (!s.destroyQueue.empty() || !s.componentQueue.empty()) {
+    s.destroyBatch.swap(s.destroyQueue);
+    s.componentBatch.swap(s.componentQueue);
+    for (auto& ref : s.componentBatch)
+      if (Component* c = ref.get()) runDestroyHooks(*c);
+    for (auto& ref : s.destroyBatch)
+      if (GameObject* o = ref.get()) runDestroyHooks(*o);
+    removeDying(s.updaters);
+    removeDying(s.lateUpdaters);
+    removeDying(s.fixedUpdaters);
+    removeDying(s.visibles);
+    removeDying(s.pendingStart);
+    for (auto& ref : s.componentBatch)
+      if (Component* c = ref.get()) {
+        auto& list = c->owner_->components_;
+        list.erase(std::find(list.begin(), list.end(), c));
+        RoutineScheduler::EndAllOf(*c);
+        delete c;
+        --s.components;
+      }
+    for (auto& ref : s.destroyBatch)
+      if (GameObject* o = ref.get()) FreeObject(*o);
+    s.componentBatch.clear();
+    s.destroyBatch.clear();
+  }
+}
+
+void Engine::FreeObject(GameObject& o) {
+  EngineState& s = state();
+  while (!o.transform_.children().empty()) FreeObject(o.transform_.children().back()->gameObject());
+  for (Component* c : o.components_) {
+    RoutineScheduler::EndAllOf(*c);
+    delete c;
+    --s.components;
+  }
+  o.components_.clear();
+  if (o.inMovedList_) {
+    auto& moved = GameObject::MovedList();
+    moved.erase(std::find(moved.begin(), moved.end(), &o));
+  }
+  GameObject* last = s.all.back();
+  s.all[o.allIndex_] = last;
+  last->allIndex_ = o.allIndex_;
+  s.all.pop_back();
+  ObjectTable::Retire(o);
+  o.resetForReuse();
+  s.spareObjects.push_back(&o);
+}
+
+void Engine::DestroyAllInScene(bool includePersistent) {
+  EngineState& s = state();
+  for (GameObject* o : s.all)
+    if (!o->parent() && (includePersistent || !o->persistent_)) Destroy(o);
+  s.delayed.clear();
+  FlushDestroys();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  EngineState& s = state();
+  for (size_t i = 0; i < s.all.size(); ++i) {
+    GameObject* o = s.all[i];
+    for (size_t j = 0; j < o->components_.size(); ++j) {
+      Component* c = o->components_[j];
+      if (c->awoken_ && !c->destroyPending_) c->OnApplicationPause(paused);
+    }
+  }
+}
+
+void Engine::Quit() { state().quit = true; }
+bool Engine::quitRequested() { return state().quit; }
+
+void Engine::AddFrameStartSystem(std::function<void()> system) { state().frameStart.push_back(std::move(system)); }
+void Engine::AddFrameEndSystem(std::function<void()> system) { state().frameEnd.push_back(std::move(system)); }
+
+size_t Engine::liveObjects() { return state().all.size(); }
+size_t Engine::liveComponents() { return state().components; }
+const std::vector<Component*>& Engine::visibilityListeners() { return state().visibles; }
+
+void Engine::Frame(double frameTime) {
+  EngineState& s = state();
+  Time::BeginFrame(frameTime);
+  for (auto& system : s.frameStart) system();
+  runPhysics();
+  Input::BeginFrame();
+  startPending();
+  runUpdates();
+  RoutineScheduler::ResumeFrame();
+  runLateUpdates();
+  endOfFrame();
+  for (auto& system : s.frameEnd) system();
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames && !quitRequested(); ++i) Frame(Time::kFixedFrame);
+}
+
+void Engine::RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds / Time::kFixedFrame))); }
+
+void Engine::runPhysics() {
+  const double dt = static_cast<double>(Time::unscaledDeltaTime()) * Time::timeScale();
+  if (dt <= 0) return;
+  const int steps = std::max(1, static_cast<int>(std::ceil(dt / Time::kMaxPhysicsStep - 1e-9)));
+  const double sub = dt / steps;
+  Time::SetFixedDelta(sub);
+  EngineState& s = state();
+  for (int i = 0; i < steps; ++i) {
+    for (size_t k = 0; k < s.fixedUpdaters.size(); ++k) {
+      Component* c = s.fixedUpdaters[k];
+      if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+    PhysicsWorld::Step(sub);
+    RoutineScheduler::ResumePhysics();
+  }
+}
+
+void Engine::startPending() {
+  EngineState& s = state();
+  bool startedAny = false;
+  for (size_t i = 0; i < s.pendingStart.size(); ++i) {
+    Component* c = s.pendingStart[i];
+    if (c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    startedAny = true;
+    c->Start();
+  }
+  if (startedAny) {
+    size_t kept = 0;
+    for (Component* c : s.pendingStart)
+      if (!c->started_) s.pendingStart[kept++] = c;
+    s.pendingStart.resize(kept);
+  }
+}
+
+void Engine::runUpdates() {
+  EngineState& s = state();
+  for (size_t i = 0; i < s.updaters.size(); ++i) {
+    Component* c = s.updaters[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+}
+
+void Engine::runLateUpdates() {
+  EngineState& s = state();
+  for (size_t i = 0; i < s.lateUpdaters.size(); ++i) {
+    Component* c = s.lateUpdaters[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void Engine::endOfFrame() {
+  EngineState& s = state();
+  if (!s.delayed.empty()) {
+    const double now = Time::time();
+    size_t kept = 0;
+    for (auto& entry : s.delayed) {
+      if (!entry.first) continue;
+      if (now + 1e-6 >= entry.second) Destroy(entry.first.get());
+      else s.delayed[kept++] = entry;
+    }
+    s.delayed.resize(kept);
+  }
+  FlushDestroys();
+  SceneManager::ProcessPending();
+}
+
+void Engine::Shutdown() {
+  EngineState& s = state();
+  DestroyAllInScene(true);
+  s.frameStart.clear();
+  s.frameEnd.clear();
+  s.constructing = 0;
+  s.constructed.clear();
+  s.quit = false;
+  GameObject::MovedList().clear();
+  SceneManager::Reset();
+  PhysicsWorld::Reset();
+  Time::Reset();
+  Input::Reset();
+  Random::Seed(0);
+}
+
+}  // namespace rr

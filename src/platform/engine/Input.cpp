@@ -1,0 +1,80 @@
+#include "platform/engine/Input.h"
+
+#include <deque>
+
+namespace rr {
+namespace {
+
+struct PointerEvent {
+  enum class Kind { Press, Move, Release } kind;
+  float x, y;
+};
+
+struct InputState {
+  std::deque<PointerEvent> queue;
+  bool down = false;
+  bool held = false;
+  bool up = false;
+  bool takenByUi = false;
+  Vec3 position{0};
+  int width = 1080;
+  int height = 1920;
+};
+
+InputState& state() {
+  static InputState s;
+  return s;
+}
+
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && state().down; }
+bool Input::GetMouseButton(int button) { return button == 0 && state().held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && state().up; }
+Vec3 Input::mousePosition() { return state().position; }
+int Input::screenWidth() { return state().width; }
+int Input::screenHeight() { return state().height; }
+
+void Input::SetScreenSize(int width, int height) {
+  state().width = width > 0 ? width : 1;
+  state().height = height > 0 ? height : 1;
+}
+
+void Input::QueuePress(float x, float y) { state().queue.push_back({PointerEvent::Kind::Press, x, y}); }
+void Input::QueueMove(float x, float y) { state().queue.push_back({PointerEvent::Kind::Move, x, y}); }
+void Input::QueueRelease(float x, float y) { state().queue.push_back({PointerEvent::Kind::Release, x, y}); }
+bool Input::HasQueuedEvents() { return !state().queue.empty(); }
+
+void Input::BeginFrame() {
+  InputState& s = state();
+  s.down = s.up = false;
+  s.takenByUi = false;
+  bool transition = false;
+  while (!s.queue.empty()) {
+    const PointerEvent e = s.queue.front();
+    if (e.kind != PointerEvent::Kind::Move && transition) break;  // one press or release a frame
+    s.queue.pop_front();
+    s.position = Vec3(e.x, e.y, 0);
+    if (e.kind == PointerEvent::Kind::Press && !s.held) {
+      s.down = s.held = true;
+      transition = true;
+    } else if (e.kind == PointerEvent::Kind::Release && s.held) {
+      s.up = true;
+      s.held = false;
+      transition = true;
+    }
+  }
+}
+
+void Input::Reset() {
+  InputState& s = state();
+  const int w = s.width, h = s.height;
+  s = InputState{};
+  s.width = w;
+  s.height = h;
+}
+
+void Input::SetPressTakenByUi(bool taken) { state().takenByUi = taken; }
+bool Input::pressTakenByUi() { return state().takenByUi; }
+
+}  // namespace rr

@@ -1,0 +1,34 @@
+#pragma once
+// The primary pointer, as the game reads it: pressed this frame, held, released this frame, and its
+// position in pixels with the origin at the bottom left. Platform code (the window, the script) queues
+// events; each frame takes at most one press or release so that quick taps are never lost.
+#include <cstdint>
+
+#include "platform/engine/Math.h"
+
+namespace rr {
+
+class Input {
+ public:
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec3 mousePosition();
+
+  static int screenWidth();
+  static int screenHeight();
+  static void SetScreenSize(int width, int height);
+
+  // Platform side.
+  static void QueuePress(float x, float y);
+  static void QueueMove(float x, float y);
+  static void QueueRelease(float x, float y);
+  static bool HasQueuedEvents();
+  static void BeginFrame();
+  static void Reset();
+  // Who consumed this frame's press first (a UI button), so the game may know.
+  static void SetPressTakenByUi(bool taken);
+  static bool pressTakenByUi();
+};
+
+}  // namespace rr

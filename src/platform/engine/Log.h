@@ -1,0 +1,31 @@
+#pragma once
+// The game's log: plain lines to stderr and, once opened, to a log file in the data dir.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr {
+
+class Log {
+ public:
+  enum class Level { Info, Warning, Error };
+
+  static void Info(std::string_view line);
+  static void Warning(std::string_view line);
+  static void Error(std::string_view line);
+  static void Write(Level level, std::string_view line);
+
+  // Also write every line to this file (appending). An empty path closes the file.
+  static bool OpenFile(const std::string& path);
+  static void CloseFile();
+  // Lines go to stderr unless silenced (tests that provoke errors on purpose).
+  static void SetEchoToStderr(bool echo);
+
+  // Tests read back what was logged.
+  static void StartCapture();
+  static std::vector<std::string> StopCapture();
+  static const std::vector<std::string>& Captured();
+  static bool CapturedContains(std::string_view fragment);
+};
+
+}  // namespace rr
