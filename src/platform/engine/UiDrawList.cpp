@@ -1,0 +1,10 @@
+#include "platform/engine/UiDrawList.h"
+
+namespace rr {
+
+UiDrawList& UiDrawList::Current() {
+  static UiDrawList list;
+  return list;
+}
+
+}  // namespace rr

@@ -1,0 +1,34 @@
+#pragma once
+// What the UI toolkit hands the renderer each frame: screen-space quads in window pixels (origin
+// bottom left), drawn in order after the 3D scene. Rounded boxes are drawn procedurally from the
+// corner radius; text and images sample a texture of the TextureRegistry.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace rr {
+
+struct UiQuad {
+  Vec2 min{0};
+  Vec2 max{0};
+  Vec4 color{1};
+  float cornerRadius = 0;  // pixels; 0 draws a sharp box
+  int texture = -1;        // TextureRegistry id, -1 for a flat colour
+  Vec2 uvMin{0};
+  Vec2 uvMax{1};
+  Vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // min x, min y, max x, max y in pixels
+};
+
+class UiDrawList {
+ public:
+  static UiDrawList& Current();
+  void Clear() { quads_.clear(); }
+  void Add(const UiQuad& q) { quads_.push_back(q); }
+  const std::vector<UiQuad>& quads() const { return quads_; }
+
+ private:
+  std::vector<UiQuad> quads_;
+};
+
+}  // namespace rr
