@@ -22,7 +22,7 @@ struct EngineState {
   std::vector<Ref<Component>> componentQueue, componentBatch;
   std::vector<std::pair<Ref<GameObject>, double>> delayed;
   std::vector<Ref<GameObject>> constructed;
-  std::vector<std::function<void()>> frameStart, frameEnd;
+  std::vector<std::function<void()>> frameStart, inputSystems, frameEnd;
   int constructing = 0;
   size_t components = 0;
   bool quit = false;
@@ -216,6 +216,7 @@ void Engine::Quit() { state().quit = true; }
 bool Engine::quitRequested() { return state().quit; }
 
 void Engine::AddFrameStartSystem(std::function<void()> system) { state().frameStart.push_back(std::move(system)); }
+void Engine::AddInputSystem(std::function<void()> system) { state().inputSystems.push_back(std::move(system)); }
 void Engine::AddFrameEndSystem(std::function<void()> system) { state().frameEnd.push_back(std::move(system)); }
 
 size_t Engine::liveObjects() { return state().all.size(); }
@@ -228,6 +229,7 @@ void Engine::Frame(double frameTime) {
   for (auto& system : s.frameStart) system();
   runPhysics();
   Input::BeginFrame();
+  for (auto& system : s.inputSystems) system();
   startPending();
   runUpdates();
   RoutineScheduler::ResumeFrame();
@@ -313,6 +315,7 @@ void Engine::Shutdown() {
   EngineState& s = state();
   DestroyAllInScene(true);
   s.frameStart.clear();
+  s.inputSystems.clear();
   s.frameEnd.clear();
   s.constructing = 0;
   s.constructed.clear();

@@ -45,6 +45,8 @@ class Engine {
 
   // Services hand their results to the game at the start of a frame.
   static void AddFrameStartSystem(std::function<void()> system);
+  // Right after the frame's input is taken (the UI toolkit routes the pointer here).
+  static void AddInputSystem(std::function<void()> system);
   // Visibility, rendering and audio run at the end of a frame.
   static void AddFrameEndSystem(std::function<void()> system);
 

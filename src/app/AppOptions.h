@@ -1,0 +1,27 @@
+#pragma once
+// What the command line asked for.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rr::app {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<double> seconds;   // quit after this much game time (unscaled)
+  std::optional<int64_t> frames;   // quit after this many frames
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;             // empty: $XDG_DATA_HOME/railrush
+  std::string scriptPath;
+  std::string stateOut;            // file or "-" for stdout
+  bool stats = false;
+  bool autoplay = false;
+  std::string screenshotPath;
+  std::optional<double> screenshotAt;  // game time of the screenshot
+  std::optional<int> benchRenderFrames;
+  int width = 540;
+  int height = 960;
+};
+
+}  // namespace rr::app
