@@ -30,6 +30,9 @@ std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule;
 void* BlockPool::Allocate(std::size_t size) {
   Pools& p = pools();
   ++p.outstanding;
+#ifdef RR_SANITIZE
+  return ::operator new(size);
+#endif
   if (size > kLargest) return ::operator new(size);
   const std::size_t c = classOf(size == 0 ? 1 : size);
   if (FreeBlock* b = p.heads[c]) {
@@ -43,6 +46,10 @@ void BlockPool::Free(void* block, std::size_t size) {
   if (!block) return;
   Pools& p = pools();
   --p.outstanding;
+#ifdef RR_SANITIZE
+  ::operator delete(block);
+  return;
+#endif
   if (size > kLargest) {
     ::operator delete(block);
     return;

@@ -41,7 +41,12 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::QueuePress(float x, float y) { state().queue.push_back({PointerEvent::Kind::Press, x, y}); }
-void Input::QueueMove(float x, float y) { state().queue.push_back({PointerEvent::Kind::Move, x, y}); }
+void Input::QueueMove(float x, float y, bool mergeWithLast) {
+  auto& q = state().queue;
+  if (mergeWithLast && !q.empty() && q.back().kind == PointerEvent::Kind::Move)
+    q.back() = {PointerEvent::Kind::Move, x, y};
+  else q.push_back({PointerEvent::Kind::Move, x, y});
+}
 void Input::QueueRelease(float x, float y) { state().queue.push_back({PointerEvent::Kind::Release, x, y}); }
 bool Input::HasQueuedEvents() { return !state().queue.empty(); }
 
@@ -49,20 +54,17 @@ void Input::BeginFrame() {
   InputState& s = state();
   s.down = s.up = false;
   s.takenByUi = false;
-  bool transition = false;
-  while (!s.queue.empty()) {
-    const PointerEvent e = s.queue.front();
-    if (e.kind != PointerEvent::Kind::Move && transition) break;  // one press or release a frame
-    s.queue.pop_front();
-    s.position = Vec3(e.x, e.y, 0);
-    if (e.kind == PointerEvent::Kind::Press && !s.held) {
-      s.down = s.held = true;
-      transition = true;
-    } else if (e.kind == PointerEvent::Kind::Release && s.held) {
-      s.up = true;
-      s.held = false;
-      transition = true;
-    }
+  // One queued event a frame: a tap made of a press and a release within one frame is still seen
+  // as a press, then a release, and a gesture's moves reach the game frame by frame.
+  if (s.queue.empty()) return;
+  const PointerEvent e = s.queue.front();
+  s.queue.pop_front();
+  s.position = Vec3(e.x, e.y, 0);
+  if (e.kind == PointerEvent::Kind::Press && !s.held) {
+    s.down = s.held = true;
+  } else if (e.kind == PointerEvent::Kind::Release && s.held) {
+    s.up = true;
+    s.held = false;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The primary pointer, as the game reads it: pressed this frame, held, released this frame, and its
 // position in pixels with the origin at the bottom left. Platform code (the window, the script) queues
-// events; each frame takes at most one press or release so that quick taps are never lost.
+// events; each frame takes one queued event, so that quick taps are never lost and a gesture's moves
+// arrive frame by frame.
 #include <cstdint>
 
 #include "platform/engine/Math.h"
@@ -21,7 +22,9 @@ class Input {
 
   // Platform side.
   static void QueuePress(float x, float y);
-  static void QueueMove(float x, float y);
+  // A window reports many moves a frame and only where the pointer ends up matters, so a move
+  // replaces a move queued just before it; gestures that travel frame by frame pass false.
+  static void QueueMove(float x, float y, bool mergeWithLast = true);
   static void QueueRelease(float x, float y);
   static bool HasQueuedEvents();
   static void BeginFrame();
