@@ -16,7 +16,7 @@ build-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 
 play: build
-	./build/src/app/railrush $(ARGS)
+	./build/railrush $(ARGS)
 
 test: build build-asan
 	ctest --preset default -j $(JOBS)

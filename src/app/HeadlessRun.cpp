@@ -1,0 +1,64 @@
+#include "app/HeadlessRun.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/RunStats.h"
+#include "app/ScriptRunner.h"
+#include "platform/engine/StateDump.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace rr::app {
+
+namespace {
+bool reachedLimit(const AppOptions& o) {
+  if (o.frames && Time::frameCount() >= static_cast<uint64_t>(*o.frames)) return true;
+  if (o.seconds && Time::unscaledTime() + 1e-9 >= *o.seconds) return true;
+  return false;
+}
+}  // namespace
+
+int RunHeadless(const AppOptions& options, ScriptRunner* script) {
+  RunStats stats;
+  stats.Start();
+  const bool bounded = options.frames || options.seconds;
+  while (!reachedLimit(options) && !Engine::quitRequested()) {
+    if (script) {
+      std::string error;
+      if (!script->Step(error)) {
+        std::fprintf(stderr, "railrush: %s\n", error.c_str());
+        return 2;
+      }
+      if (script->finished() && !bounded) break;
+    }
+    stats.BeginFrame();
+    Engine::Frame(Time::kFixedFrame);
+    stats.EndFrame();
+  }
+  stats.Stop();
+  return FinishRun(options, options.stats ? &stats : nullptr);
+}
+
+int FinishRun(const AppOptions& options, const RunStats* stats) {
+  if (!options.stateOut.empty()) {
+    const std::string line = StateDump::Line() + "\n";
+    if (options.stateOut == "-") {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fflush(stdout);
+    } else {
+      std::ofstream out(options.stateOut, std::ios::binary | std::ios::trunc);
+      out << line;
+      if (!out) {
+        std::fprintf(stderr, "railrush: cannot write the state to %s\n", options.stateOut.c_str());
+        return 1;
+      }
+    }
+  }
+  if (stats) std::fprintf(stderr, "%s", stats->Report().c_str());
+  return 0;
+}
+
+}  // namespace rr::app

@@ -1,0 +1,50 @@
+#pragma once
+// The --script file: one command a line, run from the start of the game, one step before each frame.
+//   wait SECONDS   frames N   swipe up|down|left|right   double-tap   tap X Y   press OBJECT-NAME   dump
+// Blank lines and lines starting with '#' are skipped.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr::app {
+
+class ScriptRunner {
+ public:
+  struct Command {
+    enum class Kind { Wait, Frames, Swipe, DoubleTap, Tap, Press, Dump } kind;
+    int line = 0;
+    double number = 0;  // seconds, frames, or x
+    double y = 0;
+    std::string word;   // swipe direction or object name
+  };
+
+  // Reads and checks the whole script; on a bad line, `error` names the file, the line and what
+  // was expected.
+  bool Load(const std::string& path, std::string& error);
+  bool Parse(std::istream& in, const std::string& name, std::string& error);
+
+  // Runs commands until one has to wait for later frames. Returns false with `error` set when a
+  // command cannot be carried out (a press on a widget that is not there).
+  bool Step(std::string& error);
+  bool finished() const { return next_ >= commands_.size() && !waiting(); }
+  const std::vector<Command>& commands() const { return commands_; }
+
+  // Where `dump` writes its lines, and how `press` reaches a widget (the UI toolkit).
+  void setDumpSink(std::function<void()> sink) { dump_ = std::move(sink); }
+  void setPresser(std::function<bool(const std::string&, std::string&)> presser) { press_ = std::move(presser); }
+
+ private:
+  bool waiting() const;
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  std::string name_;
+  double waitUntil_ = -1;
+  uint64_t waitFrame_ = 0;
+  std::function<void()> dump_;
+  std::function<bool(const std::string&, std::string&)> press_;
+};
+
+}  // namespace rr::app
