@@ -245,9 +245,10 @@ void Engine::RunFrames(int frames) {
 void Engine::RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds / Time::kFixedFrame))); }
 
 void Engine::runPhysics() {
-  const double dt = static_cast<double>(Time::unscaledDeltaTime()) * Time::timeScale();
+  const double dt = Time::deltaTimeExact();
   if (dt <= 0) return;
-  const int steps = std::max(1, static_cast<int>(std::ceil(dt / Time::kMaxPhysicsStep - 1e-9)));
+  // The slack keeps a frame of exactly 1/60 s (after rounding) at one sub-step.
+  const int steps = std::max(1, static_cast<int>(std::ceil(dt / Time::kMaxPhysicsStep - 1e-6)));
   const double sub = dt / steps;
   Time::SetFixedDelta(sub);
   EngineState& s = state();

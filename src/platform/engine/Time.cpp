@@ -22,6 +22,7 @@ TimeState& state() {
 }  // namespace
 
 float Time::deltaTime() { return static_cast<float>(state().delta); }
+double Time::deltaTimeExact() { return state().delta; }
 float Time::unscaledDeltaTime() { return static_cast<float>(state().unscaledDelta); }
 double Time::time() { return state().time; }
 double Time::unscaledTime() { return state().unscaledTime; }

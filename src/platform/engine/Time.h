@@ -13,6 +13,7 @@ class Time {
   static constexpr double kFixedFrame = 1.0 / 60.0;
 
   static float deltaTime();          // scaled frame time
+  static double deltaTimeExact();    // the same in double, as the physics phase cuts it
   static float unscaledDeltaTime();  // frame time
   static double time();              // scaled game time since start
   static double unscaledTime();

@@ -1,0 +1,109 @@
+// The program as a player's tools use it: the headless run, scripts and the state file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result run(const std::string& args) {
+  const std::string cmd = std::string(RR_RAILRUSH_EXE) + " " + args + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
+  const int status = pclose(pipe.release());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("railrush-program-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(Program, TheSameSeedAndScriptGiveByteIdenticalState) {
+  write("play.txt", "wait 1.5\nswipe left\nframes 10\ndouble-tap\ntap 100 200\nwait 2\n");
+  const std::string common = "--headless --seed 1234 --data-dir " + path("data") + " --script " + path("play.txt");
+  ASSERT_EQ(run(common + " --state-out " + path("a.json")).code, 0);
+  ASSERT_EQ(run(common + " --state-out " + path("b.json")).code, 0);
+  const std::string a = read("a.json");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, read("b.json"));
+  EXPECT_NE(a.find("\"frame\":"), std::string::npos);
+  ASSERT_EQ(run("--headless --seed 99 --data-dir " + path("data") + " --script " + path("play.txt") +
+                " --state-out " + path("c.json"))
+                .code,
+            0);
+  EXPECT_NE(a, read("c.json")) << "another seed, another game";
+}
+
+TEST_F(Program, DumpWritesOneJsonLinePerCommandAndSecondsBoundTheRun) {
+  write("dump.txt", "dump\nwait 1\ndump\n");
+  const Result r = run("--headless --data-dir " + path("data") + " --script " + path("dump.txt"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("{\"frame\":0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"frame\":60"), std::string::npos) << r.out;
+  const Result bounded = run("--headless --seconds 2 --state-out - --data-dir " + path("data"));
+  ASSERT_EQ(bounded.code, 0);
+  EXPECT_NE(bounded.out.find("\"frame\":120"), std::string::npos) << bounded.out;
+}
+
+TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
+  struct Case {
+    std::string script;  // empty: no script
+    std::string args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"", "--frames ten", "--frames"},
+      {"", "--seconds -3", "--seconds"},
+      {"", "--no-such-option", "--no-such-option"},
+      {"", "--screenshot shot.png", "--at"},
+      {"wait 1\nswipe sideways\n", "", ":2:"},
+      {"jump\n", "", ":1:"},
+      {"frames 2.5\n", "", "whole number"},
+      {"tap 10\n", "", "tap X Y"},
+  };
+  for (const Case& c : cases) {
+    std::string args = "--headless --data-dir " + path("data") + " " + c.args;
+    if (!c.script.empty()) {
+      write("bad.txt", c.script);
+      args += " --script " + path("bad.txt");
+    }
+    const Result r = run(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+  }
+  const Result help = run("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--script", "--state-out",
+                             "--stats", "--autoplay", "--screenshot", "--at"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
