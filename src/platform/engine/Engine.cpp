@@ -190,7 +190,11 @@ void Engine::FreeObject(GameObject& o) {
   s.all.pop_back();
   ObjectTable::Retire(o);
   o.resetForReuse();
+#ifdef RR_SANITIZE
+  delete &o;  // so that the sanitizer sees any use of a destroyed object
+#else
   s.spareObjects.push_back(&o);
+#endif
 }
 
 void Engine::DestroyAllInScene(bool includePersistent) {
@@ -322,6 +326,9 @@ void Engine::Shutdown() {
   s.constructed.clear();
   s.quit = false;
   GameObject::MovedList().clear();
+  for (GameObject* o : s.spareObjects) delete o;
+  s.spareObjects.clear();
+  RoutineScheduler::ReleaseSpares();
   SceneManager::Reset();
   PhysicsWorld::Reset();
   Time::Reset();

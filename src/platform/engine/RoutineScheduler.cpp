@@ -178,6 +178,12 @@ void RoutineScheduler::compact() {
   s.tasks.resize(kept);
 }
 
+void RoutineScheduler::ReleaseSpares() {
+  compact();
+  for (RoutineTask* t : state().spare) delete t;
+  state().spare.clear();
+}
+
 size_t RoutineScheduler::Running() {
   size_t n = 0;
   for (RoutineTask* t : state().tasks) n += t->live ? 1 : 0;

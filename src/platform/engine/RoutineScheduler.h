@@ -37,6 +37,8 @@ class RoutineScheduler {
   // The component is going: its routines end where they stand.
   static void EndAllOf(Component& owner);
   static size_t Running();
+  // Frees the recycled task records (at shutdown, when no routine runs).
+  static void ReleaseSpares();
   static size_t CountOf(const Component& owner);
 
   // Awaiters' side.
