@@ -67,7 +67,6 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
       ->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE, or - for standard output");
   cli.add_flag("--stats", o.stats, "Print frames, wall time, CPU per frame (p50/p99), objects alive and peak memory");
-  cli.add_flag("--autoplay", o.autoplay, "A bot plays the game");
   auto* shotOpt = cli.add_option("--screenshot", o.screenshotPath, "Save the frame at game time --at T as a PNG");
   auto* atOpt = cli.add_option("--at", at, "Game time of the screenshot, in seconds")->check(number(false, false));
   auto* benchOpt = cli.add_option("--bench-render", benchFrames,

@@ -16,7 +16,6 @@ struct AppOptions {
   std::string scriptPath;
   std::string stateOut;            // file or "-" for stdout
   bool stats = false;
-  bool autoplay = false;
   std::string screenshotPath;
   std::optional<double> screenshotAt;  // game time of the screenshot
   std::optional<int> benchRenderFrames;

@@ -102,7 +102,7 @@ TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
   const Result help = run("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--script", "--state-out",
-                             "--stats", "--autoplay", "--screenshot", "--at"})
+                             "--stats", "--screenshot", "--at"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
