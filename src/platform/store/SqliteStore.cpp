@@ -1,0 +1,466 @@
+#include "platform/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/engine/Log.h"
+
+namespace rr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as ours in the database header ("RRsv").
+constexpr int32_t kApplicationId = 0x52527376;
+
+// The companions SQLite keeps beside a database; they move with it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::string errorText(sqlite3* db, int rc) {
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return text + " (code " + std::to_string(rc) + ")";
+}
+
+
+// Runs a statement that returns at most one row, handing that row to `read`.
+template <class Read>
+int queryRow(sqlite3* db, const char* sql, Read read) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) read(stmt);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int queryInt(sqlite3* db, const char* sql, int64_t& out) {
+  out = 0;
+  return queryRow(db, sql, [&](sqlite3_stmt* row) { out = sqlite3_column_int64(row, 0); });
+}
+
+int queryText(sqlite3* db, const char* sql, std::string& out) {
+  out.clear();
+  return queryRow(db, sql, [&](sqlite3_stmt* row) {
+    if (const unsigned char* text = sqlite3_column_text(row, 0)) out = reinterpret_cast<const char*>(text);
+  });
+}
+
+std::string newerFormat(int64_t version) {
+  return "save format " + std::to_string(version) + ", this build reads up to " +
+         std::to_string(SqliteStore::kSchemaVersion);
+}
+
+int32_t saturate(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// The format version written in a database file's header, without opening it: 0 when the file is
+// missing or not a database.
+int32_t headerVersion(const std::string& path) {
+  unsigned char header[100] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return 0;
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) return 0;
+  return static_cast<int32_t>(uint32_t{header[60]} << 24 | uint32_t{header[61]} << 16 | uint32_t{header[62]} << 8 |
+                              uint32_t{header[63]});
+}
+
+// A free name beside the save for a file that has to go: save-damaged-20270114-093012.sqlite3,
+// with -2, -3 ... when that exists.
+fs::path asideName(const fs::path& save) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string stem = save.stem().string() + "-damaged-" + stamp;
+  const std::string ext = save.extension().string();
+  for (int n = 1;; ++n) {
+    fs::path candidate = save.parent_path() / (stem + (n > 1 ? "-" + std::to_string(n) : "") + ext);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+  }
+}
+
+// Moves the save and its companions aside; returns where the save went, or empty (with `error`).
+std::string moveAside(const std::string& save, std::string& error) {
+  const fs::path aside = asideName(save);
+  if (std::rename(save.c_str(), aside.c_str()) != 0) {
+    error = std::strerror(errno);
+    return {};
+  }
+  for (const char* companion : kCompanions) {
+    const std::string from = save + companion;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(from, ec))) std::rename(from.c_str(), (aside.string() + companion).c_str());
+  }
+  return aside.string();
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory() {
+  return std::unique_ptr<SqliteStore>(new SqliteStore());
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, Durability durability) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore());
+  store->durability_ = durability;
+  const char* unsaved = "this session's progress will not be kept";
+  if (dataDir.empty()) {
+    Log::Error(std::string("no data dir for the save file; ") + unsaved);
+    return store;
+  }
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) {
+    Log::Error("cannot create the data dir " + dataDir + " (" + ec.message() + "); " + unsaved);
+    return store;
+  }
+  const std::string path = (fs::path(dataDir) / kFileName).string();
+  std::string reason;
+  switch (store->attach(path, reason)) {
+    case Outcome::Ok:
+      return store;
+    case Outcome::InUse:
+      Log::Error("save file " + path + " is in use by another running copy of the game; " + unsaved);
+      return store;
+    case Outcome::Newer:
+      Log::Error("save file " + path + " was written by a newer version of the game (" + reason +
+                 "); it is left untouched, and " + unsaved);
+      return store;
+    case Outcome::Unusable:
+      Log::Error("save file " + path + " cannot be opened now (" + reason + "); it is left as it is, and " +
+                 unsaved);
+      return store;
+    case Outcome::Damaged:
+      break;
+  }
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    Log::Error("cannot create the save file " + path + " (" + reason + "); " + unsaved);
+    return store;
+  }
+  std::string moveError;
+  const std::string aside = moveAside(path, moveError);
+  if (aside.empty()) {
+    Log::Error("save file " + path + " cannot be read (" + reason + ") nor moved aside (" + moveError +
+               "); it is left as it is, and " + unsaved);
+    return store;
+  }
+  Log::Error("save file " + path + " cannot be read (" + reason + "); moved it to " + aside +
+             " and started a new save");
+  if (store->attach(path, reason) != Outcome::Ok)
+    Log::Error("cannot create the new save file " + path + " (" + reason + "); " + unsaved);
+  return store;
+}
+
+// What an error at opening says: the file is bad (moved aside), another copy of the game holds it, or
+// the moment is (a full disk, no memory: the file stays as it is).
+SqliteStore::Outcome SqliteStore::classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Outcome::InUse;
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+      return Outcome::Unusable;
+    case SQLITE_IOERR:
+      return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ ? Outcome::Damaged : Outcome::Unusable;
+    default:
+      return Outcome::Damaged;
+  }
+}
+
+SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& reason) {
+  // A save from a newer version is not even opened.
+  if (const int32_t version = headerVersion(path); version > kSchemaVersion) {
+    reason = newerFormat(version);
+    return Outcome::Newer;
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto refuse = [&](std::string why, Outcome kind) {
+    reason = std::move(why);
+    sqlite3_close_v2(db);
+    return kind;
+  };
+  auto fail = [&](int code) { return refuse(errorText(db, code), classify(code)); };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 200);
+
+  // One copy of the game owns the file for as long as it runs: the lock is taken at the first read and
+  // kept, so a second copy can neither read stale values nor overwrite newer ones. It also keeps the
+  // WAL index in memory: no shared-memory file.
+  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  // Checked again through SQLite, which also sees a header that a newer version left in its WAL.
+  int64_t version = 0;
+  rc = queryInt(db, "PRAGMA user_version", version);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (version > kSchemaVersion) {
+    // Not even the usual checkpoint at closing: the newer version's WAL stays as it was left.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return refuse(newerFormat(version), Outcome::Newer);
+  }
+
+  std::string check;
+  rc = queryText(db, "PRAGMA integrity_check(1)", check);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (check != "ok") return refuse("integrity check: " + check, Outcome::Damaged);
+
+  int64_t appId = 0, objects = 0;
+  rc = queryInt(db, "PRAGMA application_id", appId);
+  if (rc == SQLITE_OK) rc = queryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (version < 0 || (version == 0 && objects != 0) || (version > 0 && appId != kApplicationId))
+    return refuse("not a Rail Rush save", Outcome::Damaged);
+  // Only a file known to be ours (or a new one) is written to, from here on.
+  std::string mode;
+  rc = queryText(db, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (mode != "wal") Log::Warning("save file " + path + " runs in journal mode " + mode + ", not WAL");
+  // FULL: every commit waits until the WAL is on the disk. NORMAL: a commit is in the WAL (in the
+  // system's cache) when it returns, which survives the process dying but not a power cut.
+  rc = sqlite3_exec(db,
+                    durability_ == Durability::PowerLoss ? "PRAGMA synchronous=FULL"
+                                                         : "PRAGMA synchronous=NORMAL",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  if (version == 0) {
+    const std::string create =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+        "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+        "COMMIT;";
+    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+
+  db_ = db;
+  path_ = path;
+  if (!load(reason)) {
+    detach();
+    return Outcome::Damaged;
+  }
+  return Outcome::Ok;
+}
+
+bool SqliteStore::load(std::string& reason) {
+  const struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&put_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)"},
+  };
+  for (const auto& s : statements) {
+    int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      reason = errorText(db_, rc);
+      return false;
+    }
+  }
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
+  Values loaded;
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+      const unsigned char* keyText = sqlite3_column_text(select, 0);
+      const std::string key = keyText ? reinterpret_cast<const char*>(keyText) : "";
+      switch (sqlite3_column_type(select, 1)) {
+        case SQLITE_INTEGER: {
+          const int64_t v = sqlite3_column_int64(select, 1);
+          if (v != saturate(v))
+            Log::Warning("save key \"" + key + "\" holds " + std::to_string(v) + ", beyond 32 bits; read as " +
+                         std::to_string(saturate(v)));
+          loaded[key].value = saturate(v);
+          break;
+        }
+        case SQLITE_FLOAT: {
+          const double v = sqlite3_column_double(select, 1);
+          const auto whole = static_cast<int32_t>(std::isnan(v) ? 0.0 : std::clamp(v, -2147483648.0, 2147483647.0));
+          Log::Warning("save key \"" + key + "\" holds the fraction " + std::to_string(v) + "; read as " +
+                       std::to_string(whole));
+          loaded[key].value = whole;
+          break;
+        }
+        case SQLITE_TEXT:
+          loaded[key].value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                                          static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+          break;
+        default:
+          Log::Warning("save key \"" + key + "\" holds a value that is neither a number nor a text; ignored");
+          break;
+      }
+    }
+  }
+  if (rc != SQLITE_DONE) reason = errorText(db_, rc);
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) return false;
+  values_ = std::move(loaded);
+  pending_ = 0;
+  return true;
+}
+
+void SqliteStore::detach() {
+  for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &put_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+SqliteStore::~SqliteStore() {
+  groups_.clear();
+  commitPending();
+  if (db_) detach();
+}
+
+bool SqliteStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int32_t SqliteStore::GetInt(std::string_view key, int32_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int32_t* v = std::get_if<int32_t>(&it->second.value);
+  return v ? *v : fallback;
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it != values_.end())
+    if (const std::string* v = std::get_if<std::string>(&it->second.value)) return *v;
+  return std::string(fallback);
+}
+
+void SqliteStore::markPending(Slot& slot) {
+  if (slot.dirty) return;
+  slot.dirty = true;
+  ++pending_;
+}
+
+void SqliteStore::SetInt(std::string_view key, int32_t value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    it = values_.emplace(std::string(key), Slot{}).first;
+  } else if (const int32_t* v = std::get_if<int32_t>(&it->second.value); v && *v == value) {
+    return;  // unchanged: nothing to write
+  }
+  it->second.value = value;  // a number replacing a number touches no heap
+  markPending(it->second);
+}
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    it = values_.emplace(std::string(key), Slot{}).first;
+  } else if (const std::string* v = std::get_if<std::string>(&it->second.value); v && *v == value) {
+    return;
+  }
+  it->second.value.emplace<std::string>(value);
+  markPending(it->second);
+}
+
+void SqliteStore::Flush() {
+  if (groups_.empty()) commitPending();
+}
+
+std::vector<StoreEntry> SqliteStore::Entries() const {
+  std::vector<StoreEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, slot] : values_) entries.push_back({key, slot.value});
+  return entries;
+}
+
+void SqliteStore::BeginGroup() { groups_.push_back(values_); }
+
+void SqliteStore::EndGroup(bool keep) {
+  if (groups_.empty()) return;
+  Values before = std::move(groups_.back());
+  groups_.pop_back();
+  if (!keep) {
+    values_ = std::move(before);
+    countPending();
+  } else if (groups_.empty()) {
+    commitPending();
+  }
+}
+
+void SqliteStore::countPending() {
+  pending_ = 0;
+  for (const auto& entry : values_) pending_ += entry.second.dirty ? 1 : 0;
+}
+
+void SqliteStore::commitPending() {
+  if (pending_ == 0) return;
+  if (db_) {
+    const int rc = writePending();
+    if (rc != SQLITE_OK) {
+      if (!failing_)
+        Log::Error("cannot save to " + path_ + " (" + errorText(db_, rc) +
+                   "); the changes are kept and saved at the next chance");
+      failing_ = true;
+      return;
+    }
+    if (failing_) Log::Info("saving to " + path_ + " works again");
+    failing_ = false;
+  }
+  for (auto& entry : values_) entry.second.dirty = false;
+  pending_ = 0;
+  ++commits_;
+}
+
+int SqliteStore::writePending() {
+  int rc = sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+  if (rc != SQLITE_DONE) return rc;
+  for (const auto& [key, slot] : values_) {
+    if (!slot.dirty) continue;
+    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int32_t* v = std::get_if<int32_t>(&slot.value)) {
+      sqlite3_bind_int(put_, 2, *v);
+    } else {
+      const std::string& text = std::get<std::string>(slot.value);
+      sqlite3_bind_text(put_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    rc = sqlite3_step(put_);
+    sqlite3_reset(put_);
+    sqlite3_clear_bindings(put_);
+    if (rc != SQLITE_DONE) break;
+  }
+  if (rc == SQLITE_DONE) {
+    rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+  }
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  if (!sqlite3_get_autocommit(db_)) {
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
+  return rc;
+}
+
+}  // namespace rr

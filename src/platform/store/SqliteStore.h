@@ -1,0 +1,97 @@
+#pragma once
+// The save file: <data dir>/save.sqlite3, one SQLite database in WAL mode holding a single key-value
+// table. All values are also held in memory, so reads cost a map lookup; writes are marked and reach
+// the file at the next Flush (or the end of the outermost write group) as one committed transaction.
+//
+// Opening never fails and never throws away a save:
+// - a damaged or unreadable file is moved aside (kept, and named in the log) and a new save is made;
+// - a save written by a newer version of the game is left untouched, and so is one that another
+//   running copy of the game holds, or one that cannot be opened for the moment (a full disk): the
+//   session then plays on a memory store and the log says that its progress will not be kept;
+// - with no usable data dir at all, likewise a memory store.
+// A commit that fails later (disk full) keeps the changes marked, and the next flush tries again.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rr {
+
+class SqliteStore final : public KeyValueStore {
+ public:
+  static constexpr const char* kFileName = "save.sqlite3";
+  static constexpr int kSchemaVersion = 1;
+
+  // What a committed write survives. PowerLoss (the default): each commit waits for the disk, so what
+  // Flush committed survives the game being killed and the device losing power; measured here at about
+  // 0.1 ms a write (p99 0.25 ms). ProcessCrash: the commit is in the file when Flush returns, so a
+  // killed game loses nothing, but a power cut may lose the last commits (never corrupting the file);
+  // cheaper per write (7 us) but the main thread then pays for writing the WAL back to disk at each
+  // checkpoint (about 10 ms, every thousand writes).
+  enum class Durability { PowerLoss, ProcessCrash };
+
+  static std::unique_ptr<SqliteStore> Open(const std::string& dataDir,
+                                           Durability durability = Durability::PowerLoss);
+  static std::unique_ptr<SqliteStore> OpenInMemory();
+  // Commits what is still pending.
+  ~SqliteStore() override;
+
+  bool HasKey(std::string_view key) const override;
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const override;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
+  void SetInt(std::string_view key, int32_t value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  void Flush() override;
+  std::vector<StoreEntry> Entries() const override;
+  bool persistent() const override { return db_ != nullptr; }
+
+  // The save file in use; empty for a memory store.
+  const std::string& path() const { return path_; }
+  // Transactions committed so far, and writes not yet committed.
+  uint64_t commits() const { return commits_; }
+  size_t pendingWrites() const { return pending_; }
+
+ protected:
+  void BeginGroup() override;
+  void EndGroup(bool keep) override;
+
+ private:
+  struct Slot {
+    StoreValue value;
+    bool dirty = false;
+  };
+  using Values = std::map<std::string, Slot, std::less<>>;
+  enum class Outcome { Ok, Damaged, InUse, Newer, Unusable };
+
+  SqliteStore() = default;
+  static Outcome classify(int rc);
+  Outcome attach(const std::string& path, std::string& reason);
+  void detach();
+  bool load(std::string& reason);
+  void markPending(Slot& slot);
+  void commitPending();
+  int writePending();
+  void countPending();
+
+  Values values_;
+  std::vector<Values> groups_;  // the values as each open group found them
+  size_t pending_ = 0;
+  uint64_t commits_ = 0;
+  bool failing_ = false;  // the last commit failed (logged once until one succeeds)
+  Durability durability_ = Durability::PowerLoss;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+};
+
+}  // namespace rr

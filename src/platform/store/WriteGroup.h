@@ -1,0 +1,36 @@
+#pragma once
+// Writes that must land together or not at all: a purchase (coins down, level up), a prize, the
+// banking at game over.
+//
+//   {
+//     rr::WriteGroup group;            // on KeyValueStore::Current()
+//     store.SetInt("coin", coin - price);
+//     store.SetInt("itemfly", level + 1);
+//   }                                  // both commit here, as one transaction
+//
+// Flushes made inside the group (every managerdata write flushes) wait for its end. The group commits
+// when it goes out of scope, unless Cancel() was called or an exception is leaving the scope: then
+// every value the group wrote is restored and nothing of it reaches the save file. Groups nest; the
+// outermost one commits.
+#include "platform/store/KeyValueStore.h"
+
+namespace rr {
+
+class WriteGroup {
+ public:
+  WriteGroup();
+  explicit WriteGroup(KeyValueStore& store);
+  ~WriteGroup();
+  WriteGroup(const WriteGroup&) = delete;
+  WriteGroup& operator=(const WriteGroup&) = delete;
+
+  // Drops the group's writes now; later writes through the store are outside the group.
+  void Cancel();
+
+ private:
+  KeyValueStore& store_;
+  int exceptionsAtStart_;
+  bool open_ = true;
+};
+
+}  // namespace rr

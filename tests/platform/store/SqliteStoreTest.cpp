@@ -1,0 +1,377 @@
+#include "platform/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/store/TempSaveDir.h"
+
+namespace rr {
+namespace {
+
+using rr::testing::TempSaveDir;
+namespace fs = std::filesystem;
+
+using Pairs = std::vector<std::pair<std::string, StoreValue>>;
+
+Pairs pairsOf(const KeyValueStore& store) {
+  Pairs out;
+  for (const auto& e : store.Entries()) out.emplace_back(e.key, e.value);
+  return out;
+}
+
+// Writes straight to a save file, as a hand edit or another program would.
+void runSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// Runs `body` in a child process that ends with _exit: no destructor runs, as when the game is killed.
+// Returns the child's exit code.
+int inChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    Log::StartCapture();
+  }
+  void TearDown() override {
+    Log::StopCapture();
+    Log::SetEchoToStderr(true);
+  }
+  std::unique_ptr<SqliteStore> open() { return SqliteStore::Open(tmp.dir()); }
+  // A closed save holding coin = 1200 and one string.
+  void writeGoodSave() {
+    auto store = open();
+    store->SetInt("coin", 1200);
+    store->SetString("nowcharacter", "princess2");
+    store->Flush();
+  }
+
+  TempSaveDir tmp;
+};
+
+TEST_F(SqliteStoreTest, KeepsEveryValueAcrossReopen) {
+  const Pairs values = {
+      {"coin", int32_t{1200}},
+      {"max", std::numeric_limits<int32_t>::max()},
+      {"min", std::numeric_limits<int32_t>::min()},
+      {"zero", int32_t{0}},
+      {"empty", std::string()},
+      {"nul", std::string("a\0b", 3)},
+      {"unicode", std::string("Đường ray 🚂")},
+      {"x'); DROP TABLE kv; --", std::string("it's \"quoted\"")},
+  };
+  {
+    auto store = open();
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(store->path(), tmp.save());
+    for (const auto& [key, value] : values) {
+      if (const int32_t* v = std::get_if<int32_t>(&value)) store->SetInt(key, *v);
+      else store->SetString(key, std::get<std::string>(value));
+    }
+    store->Flush();
+    // The file is in WAL mode (write and read versions 2 in its header).
+    const std::string header = TempSaveDir::read(tmp.save()).substr(0, 20);
+    EXPECT_EQ(header.substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+  }
+  Pairs sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  auto store = open();
+  EXPECT_EQ(pairsOf(*store), sorted);
+  EXPECT_TRUE(store->HasKey("x'); DROP TABLE kv; --"));
+}
+
+TEST_F(SqliteStoreTest, MissingKeysAndValuesOfTheOtherTypeReadAsTheFallback) {
+  auto store = open();
+  store->SetInt("n", 5);
+  store->SetString("s", "text");
+  EXPECT_EQ(store->GetInt("none"), 0);
+  EXPECT_EQ(store->GetInt("none", 9), 9);
+  EXPECT_EQ(store->GetString("none"), "");
+  EXPECT_EQ(store->GetString("none", "dflt"), "dflt");
+  EXPECT_FALSE(store->HasKey("none"));
+  EXPECT_EQ(store->GetInt("s", 7), 7);
+  EXPECT_EQ(store->GetString("n", "dflt"), "dflt");
+
+  // A key may change type; the last write holds, across a reopen too.
+  store->SetString("n", "now a text");
+  store->SetInt("s", 12);
+  store->Flush();
+  store.reset();
+  store = open();
+  EXPECT_EQ(store->GetString("n"), "now a text");
+  EXPECT_EQ(store->GetInt("n", -1), -1);
+  EXPECT_EQ(store->GetInt("s"), 12);
+}
+
+TEST_F(SqliteStoreTest, AFlushCommitsWhatChangedAsOneTransaction) {
+  auto store = open();
+  const uint64_t before = store->commits();
+  store->SetInt("a", 1);
+  store->SetInt("b", 2);
+  store->SetInt("a", 3);
+  EXPECT_EQ(store->pendingWrites(), 2u);
+  store->Flush();
+  EXPECT_EQ(store->commits(), before + 1);
+  EXPECT_EQ(store->pendingWrites(), 0u);
+
+  // Writing what is already stored, or flushing nothing, commits nothing.
+  store->SetInt("a", 3);
+  store->SetString("c", "x");
+  store->Flush();
+  store->SetString("c", "x");
+  store->Flush();
+  store->Flush();
+  EXPECT_EQ(store->commits(), before + 2);
+}
+
+TEST_F(SqliteStoreTest, OnlyFlushedWritesSurviveTheGameDyingAbruptly) {
+  const int code = inChild([&] {
+    auto store = open();
+    store->SetInt("flushed", 1);
+    store->SetString("name", "nvgau");
+    store->Flush();
+    store->SetInt("pending", 2);
+    _exit(0);  // dies with the write pending
+    return 1;
+  });
+  ASSERT_EQ(code, 0);
+  auto store = open();
+  EXPECT_EQ(store->GetInt("flushed"), 1);
+  EXPECT_EQ(store->GetString("name"), "nvgau");
+  EXPECT_FALSE(store->HasKey("pending"));
+  // Closing normally commits what is pending.
+  store->SetInt("pending", 2);
+  store.reset();
+  EXPECT_EQ(open()->GetInt("pending"), 2);
+}
+
+TEST_F(SqliteStoreTest, ASecondCopyOfTheGameNeverWritesTheFirstOnesSave) {
+  writeGoodSave();
+  auto first = open();  // has only read the save so far
+
+  auto second = open();
+  EXPECT_FALSE(second->persistent());
+  EXPECT_TRUE(Log::CapturedContains("is in use by another running copy of the game"));
+  EXPECT_FALSE(second->HasKey("coin"));
+  second->SetInt("coin", 5);
+  second->Flush();
+  second.reset();
+
+  first->SetInt("coin", 150);
+  first->Flush();
+  first.reset();
+  EXPECT_EQ(open()->GetInt("coin"), 150);
+}
+
+TEST_F(SqliteStoreTest, WithoutAUsableDataDirTheGamePlaysOnInMemory) {
+  const std::string notADir = tmp.dir() + "/file";
+  TempSaveDir::write(notADir, "x");
+  for (const std::string& dir : {notADir + "/railrush", std::string()}) {
+    auto store = SqliteStore::Open(dir);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(store->path().empty());
+    store->SetInt("coin", 3);
+    store->Flush();
+    EXPECT_EQ(store->GetInt("coin"), 3);
+    EXPECT_EQ(store->pendingWrites(), 0u);
+  }
+  EXPECT_TRUE(Log::CapturedContains("cannot create the data dir"));
+  EXPECT_TRUE(Log::CapturedContains("no data dir"));
+}
+
+TEST_F(SqliteStoreTest, HandEditedValuesAreReadWithinRange) {
+  writeGoodSave();
+  runSql(tmp.save(),
+         "INSERT INTO kv VALUES ('big', 1000000000000), ('low', -1000000000000), ('frac', 12.7),"
+         " ('blob', x'00ff');");
+  auto store = open();
+  ASSERT_TRUE(store->persistent());
+  EXPECT_EQ(store->GetInt("coin"), 1200);
+  EXPECT_EQ(store->GetInt("big"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store->GetInt("low"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store->GetInt("frac"), 12);
+  EXPECT_FALSE(store->HasKey("blob"));
+  EXPECT_TRUE(Log::CapturedContains("save key \"big\" holds 1000000000000, beyond 32 bits"));
+  EXPECT_TRUE(Log::CapturedContains("save key \"blob\" holds a value that is neither"));
+}
+
+TEST_F(SqliteStoreTest, AFailedCommitKeepsTheChangesAndTheNextFlushSavesThem) {
+  writeGoodSave();
+  // In a child, cap the size of the files it may write so that a big commit fails, then lift the cap.
+  const int code = inChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    auto store = open();
+    if (!store->persistent()) return 10;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit capped{64 * 1024, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &capped);
+    store->SetInt("coin", 700);
+    store->SetString("big", std::string(1 << 20, 'x'));
+    store->Flush();
+    if (store->pendingWrites() != 2) return 11;
+    if (!Log::CapturedContains("cannot save to")) return 12;
+    if (store->GetInt("coin") != 700) return 13;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store->Flush();
+    if (store->pendingWrites() != 0) return 14;
+    if (!Log::CapturedContains("works again")) return 15;
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  auto store = open();
+  EXPECT_EQ(store->GetInt("coin"), 700);
+  EXPECT_EQ(store->GetString("big").size(), size_t{1} << 20);
+}
+
+TEST_F(SqliteStoreTest, AGoodSaveThatCannotBeOpenedForNowIsLeftAsItIs) {
+  writeGoodSave();
+  runSql(tmp.save(), "PRAGMA journal_mode=DELETE;");  // opening must then write to switch it to WAL
+  const std::string bytes = TempSaveDir::read(tmp.save());
+  // A child whose files may not grow, as on a full disk.
+  const int code = inChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{1, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &full);
+    auto store = open();
+    if (store->persistent()) return 10;
+    if (!Log::CapturedContains("save file " + tmp.save() + " cannot be opened now (")) return 11;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(TempSaveDir::read(tmp.save()) == bytes) << "the save was changed";
+  EXPECT_TRUE(tmp.filesStartingWith("save-damaged-").empty());
+  EXPECT_EQ(open()->GetInt("coin"), 1200);
+}
+
+// A save that cannot be read is moved aside, kept byte for byte, and a new save takes its place.
+struct Damage {
+  const char* name;
+  std::function<void(SqliteStoreTest&, const std::string& save)> apply;
+};
+
+class SqliteStoreDamageTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(SqliteStoreDamageTest, IsMovedAsideAndANewSaveIsStarted) {
+  GetParam().apply(*this, tmp.save());
+  const bool isFile = fs::is_regular_file(tmp.save());
+  const std::string damaged = isFile ? TempSaveDir::read(tmp.save()) : std::string();
+  {
+    auto store = open();
+    ASSERT_TRUE(store->persistent());
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("coin", 42);
+    store->Flush();
+  }
+  const auto aside = tmp.filesStartingWith("save-damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(fs::path(aside[0]).extension(), ".sqlite3");
+  if (isFile) {
+    EXPECT_TRUE(TempSaveDir::read(aside[0]) == damaged) << "the damaged file was changed";
+  }
+  EXPECT_TRUE(Log::CapturedContains("save file " + tmp.save() + " cannot be read ("));
+  EXPECT_TRUE(Log::CapturedContains("moved it to " + aside[0] + " and started a new save"));
+
+  auto store = open();
+  EXPECT_EQ(store->GetInt("coin"), 42);
+  EXPECT_EQ(tmp.filesStartingWith("save-damaged-").size(), 1u);
+}
+
+const Damage kDamages[] = {
+    {"Garbage",
+     [](SqliteStoreTest&, const std::string& save) {
+       std::string bytes(8192, '\0');
+       uint32_t x = 12345;
+       for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+       TempSaveDir::write(save, bytes);
+     }},
+    {"TextFile", [](SqliteStoreTest&, const std::string& save) { TempSaveDir::write(save, "coin=1200\n"); }},
+    {"CutShort",
+     [](SqliteStoreTest& t, const std::string& save) {
+       t.writeGoodSave();
+       fs::resize_file(save, 4096);
+     }},
+    {"OverwrittenPage",
+     [](SqliteStoreTest& t, const std::string& save) {
+       t.writeGoodSave();
+       std::string bytes = TempSaveDir::read(save);
+       ASSERT_GT(bytes.size(), 4096u + 200u);
+       for (size_t i = 4096; i < 4096 + 200; ++i) bytes[i] = static_cast<char>(0xA5);
+       TempSaveDir::write(save, bytes);
+     }},
+    {"AnotherProgramsDatabase",
+     [](SqliteStoreTest&, const std::string& save) {
+       runSql(save, "CREATE TABLE scores (name TEXT, score INTEGER); INSERT INTO scores VALUES ('a', 1);");
+     }},
+    {"OurTableButAnotherApplication",
+     [](SqliteStoreTest& t, const std::string& save) {
+       t.writeGoodSave();
+       runSql(save, "PRAGMA application_id=7;");
+     }},
+    {"NoKeyValueTable",
+     [](SqliteStoreTest& t, const std::string& save) {
+       t.writeGoodSave();
+       runSql(save, "DROP TABLE kv;");
+     }},
+    {"ADirectory", [](SqliteStoreTest&, const std::string& save) { fs::create_directory(save); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, SqliteStoreDamageTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, AnEmptyFileIsANewSaveNotADamagedOne) {
+  TempSaveDir::write(tmp.save(), "");
+  auto store = open();
+  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(tmp.filesStartingWith("save-damaged-").empty());
+  store->SetInt("coin", 1);
+  store->Flush();
+  store.reset();
+  EXPECT_EQ(open()->GetInt("coin"), 1);
+}
+
+TEST_F(SqliteStoreTest, ASaveFromANewerVersionIsLeftUntouched) {
+  writeGoodSave();
+  runSql(tmp.save(), "PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion + 1) + ";");
+  const std::string bytes = TempSaveDir::read(tmp.save());
+  {
+    auto store = open();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_FALSE(store->HasKey("coin"));
+    EXPECT_TRUE(Log::CapturedContains("was written by a newer version of the game (save format 2"));
+    EXPECT_TRUE(Log::CapturedContains("it is left untouched, and this session's progress will not be kept"));
+    store->SetInt("coin", 5);
+    store->Flush();
+  }
+  EXPECT_TRUE(TempSaveDir::read(tmp.save()) == bytes) << "the newer save was changed";
+  EXPECT_EQ(tmp.filesStartingWith(""), std::vector<std::string>{tmp.save()});
+}
+
+}  // namespace
+}  // namespace rr

@@ -1,0 +1,96 @@
+// The game killed at any moment (kill -9) while it moves coins from one key to another in write groups:
+// afterwards the save opens cleanly and holds exactly the coins it started with.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "platform/engine/Log.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/TempSaveDir.h"
+#include "platform/store/WriteGroup.h"
+
+namespace rr {
+namespace {
+
+using rr::testing::TempSaveDir;
+
+constexpr int32_t kTotal = 1'000'000;
+constexpr int32_t kMove = 7;
+
+// The child: creates the keys in one group if missing, then moves kMove coins per group until killed,
+// flushing after each write as the game's accessors do.
+[[noreturn]] void moveCoinsForever(const std::string& dir) {
+  auto store = SqliteStore::Open(dir);
+  if (!store->persistent()) _exit(2);
+  {
+    WriteGroup group(*store);
+    if (!store->HasKey("moves")) {
+      store->SetInt("from", kTotal);
+      store->Flush();
+      store->SetInt("to", 0);
+      store->Flush();
+      store->SetInt("moves", 0);
+      store->Flush();
+    }
+  }
+  for (;;) {
+    WriteGroup group(*store);
+    store->SetInt("from", store->GetInt("from") - kMove);
+    store->Flush();
+    store->SetInt("to", store->GetInt("to") + kMove);
+    store->Flush();
+    store->SetInt("moves", store->GetInt("moves") + 1);
+    store->Flush();
+  }
+}
+
+TEST(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
+  TempSaveDir tmp;
+  Log::SetEchoToStderr(false);
+  const auto seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> pauseMicros(0, 15000);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+
+  int kills = 0;
+  int32_t moves = 0;
+  while (std::chrono::steady_clock::now() < deadline && kills < 500) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) moveCoinsForever(tmp.dir());
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
+    ++kills;
+
+    auto store = SqliteStore::Open(tmp.dir());
+    ASSERT_TRUE(store->persistent()) << "after kill " << kills << " (seed " << seed << ")";
+    ASSERT_TRUE(tmp.filesStartingWith("save-damaged-").empty()) << "after kill " << kills;
+    if (!store->HasKey("moves")) {
+      ASSERT_FALSE(store->HasKey("from") || store->HasKey("to")) << "half the start values, kill " << kills;
+      continue;
+    }
+    const int32_t from = store->GetInt("from"), to = store->GetInt("to"), now = store->GetInt("moves");
+    ASSERT_EQ(int64_t{from} + to, kTotal) << "after kill " << kills << " (seed " << seed << ")";
+    ASSERT_EQ(int64_t{to}, int64_t{now} * kMove) << "after kill " << kills;
+    ASSERT_GE(now, moves) << "a committed move was lost, kill " << kills;
+    moves = now;
+  }
+  Log::SetEchoToStderr(true);
+  EXPECT_GE(kills, 20);
+  EXPECT_GT(moves, 0);
+  std::printf("[ crash    ] %d kills survived, %d grouped moves committed, seed %u\n", kills, moves, seed);
+  RecordProperty("kills", kills);
+  RecordProperty("moves", moves);
+}
+
+}  // namespace
+}  // namespace rr
