@@ -1,0 +1,171 @@
+#include "app/WindowedRun.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/HeadlessRun.h"
+#include "app/RunStats.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screenshot.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Window.h"
+
+namespace rr::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A long stall (a dragged window, a debugger) must not turn into one huge game step.
+constexpr double kMaxFrameTime = 0.1;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// How long ago the process started, from the kernel's record of it (10 ms resolution); negative
+// when it cannot be told.
+double processAgeSeconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  // Fields after the command name; the start time is field 22 of the line, the 20th after ')'.
+  size_t pos = close + 2;
+  for (int field = 3; field < 22 && pos < text.size(); ++field) pos = text.find(' ', pos) + 1;
+  if (pos == 0 || pos >= text.size()) return -1;
+  const double ticks = std::strtod(text.c_str() + pos, nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool reachedLimit(const AppOptions& o) {
+  if (o.frames && Time::frameCount() >= static_cast<uint64_t>(*o.frames)) return true;
+  if (o.seconds && Time::unscaledTime() + 1e-9 >= *o.seconds) return true;
+  return false;
+}
+
+bool saveFrame(Renderer& renderer, int width, int height, const std::string& path, std::string& error) {
+  std::vector<uint8_t> pixels;
+  if (!renderer.ReadPixels(width, height, pixels)) {
+    error = "cannot read the rendered frame back";
+    return false;
+  }
+  return Screenshot::SavePng(path, width, height, pixels, error);
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame) {
+  const bool wantShot = !options.screenshotPath.empty() && options.screenshotAt.has_value();
+  WindowConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.multisamples = 4;
+  Window window;
+  std::string error;
+  Window::OpenResult opened = window.Open(config, error);
+  if (opened == Window::OpenResult::NoDisplay && wantShot) {
+    Log::Info(error + "; rendering the screenshot offscreen");
+    config.offscreen = true;
+    opened = window.Open(config, error);
+  }
+  if (opened == Window::OpenResult::NoDisplay) {
+    std::fprintf(stderr, "railrush: %s. Run railrush --headless to play without a window.\n", error.c_str());
+    return 1;
+  }
+  if (opened != Window::OpenResult::Ok) {
+    std::fprintf(stderr, "railrush: %s\n", error.c_str());
+    return 1;
+  }
+  Renderer renderer;
+  if (!renderer.Init(error)) {
+    std::fprintf(stderr, "railrush: the renderer cannot start: %s\n", error.c_str());
+    return 1;
+  }
+
+  RunStats stats;
+  stats.Start();
+  // A screenshot run steps by the fixed frame, so the frame at T is the same every time.
+  const bool fixedStep = wantShot;
+  bool shotPending = wantShot;
+  bool firstFrame = true;
+  int code = 0;
+  Clock::time_point last = Clock::now();
+  while (!Engine::quitRequested()) {
+    const Clock::time_point frameStart = Clock::now();
+    if (!window.PumpEvents()) break;
+    const int target = Time::targetFrameRate();
+    double frameTime = Time::kFixedFrame;
+    if (!fixedStep && !firstFrame)
+      frameTime = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kMaxFrameTime);
+    else if (!fixedStep && target > 0)
+      frameTime = 1.0 / target;
+    last = frameStart;
+
+    if (perFrame) perFrame();
+    if (Engine::quitRequested()) break;
+    stats.BeginFrame();
+    Engine::Frame(frameTime);
+    stats.EndFrame();
+
+    const int w = window.drawableWidth(), h = window.drawableHeight();
+    renderer.Render(w, h);
+    bool stop = false;
+    if (shotPending && Time::unscaledTime() + 1e-9 >= *options.screenshotAt) {
+      shotPending = false;
+      if (saveFrame(renderer, w, h, options.screenshotPath, error)) {
+        Log::Info("screenshot at " + std::to_string(Time::unscaledTime()) + " s saved to " + options.screenshotPath);
+      } else {
+        std::fprintf(stderr, "railrush: screenshot: %s\n", error.c_str());
+        code = 1;
+      }
+      stop = !options.seconds && !options.frames;
+    }
+    window.Swap();
+    if (firstFrame) {
+      firstFrame = false;
+      const double age = processAgeSeconds();
+      if (age >= 0) Log::Info("first frame on screen " + std::to_string(static_cast<int>(age * 1000 + 0.5)) + " ms after start");
+    }
+    if (stop || reachedLimit(options)) break;
+
+    // Pacing: vsync usually holds the rate already; sleep out what is left of a slower target.
+    if (!fixedStep && target > 0) {
+      const double left = 1.0 / target - secondsSince(frameStart);
+      if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));
+    }
+  }
+  stats.Stop();
+  const int finished = FinishRun(options, options.stats ? &stats : nullptr);
+  return code ? code : finished;
+}
+
+bool RenderOffscreenScreenshot(const std::string& path, std::string& error) {
+  WindowConfig config;
+  config.width = Input::screenWidth();
+  config.height = Input::screenHeight();
+  config.offscreen = true;
+  config.resizable = false;
+  config.vsync = false;
+  Window window;
+  if (window.Open(config, error) != Window::OpenResult::Ok) {
+    error = "offscreen rendering is not available: " + error;
+    return false;
+  }
+  Renderer renderer;
+  if (!renderer.Init(error)) return false;
+  renderer.Render(config.width, config.height);
+  return saveFrame(renderer, config.width, config.height, path, error);
+}
+
+}  // namespace rr::app

@@ -1,0 +1,29 @@
+#pragma once
+// Playing in a window, rendering a screenshot without one, and the renderer's benchmark.
+#include <functional>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace rr::app {
+
+// Opens the window (options.width × options.height), then each frame: window events into Input,
+// `perFrame` (may be empty), Engine::Frame with the real frame time, render, swap, paced to
+// Time::targetFrameRate. Ends when the window closes, Engine::Quit is called, or options.seconds /
+// options.frames are reached. With --screenshot/--at the frames step by the fixed 1/60 s, the frame
+// at game time T is saved and the run ends there (unless seconds or frames ask for more); with no
+// display, such a run renders offscreen instead. No display otherwise: a message naming --headless
+// and exit code 1. Returns the exit code.
+int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame);
+
+// Renders the current state of the game (its main camera and the UI draw list) offscreen at
+// Input's screen size and saves it as a PNG. For headless runs that want a picture.
+bool RenderOffscreenScreenshot(const std::string& path, std::string& error);
+
+// Builds a fixed busy scene (track, trains, barriers, coins, scenery), renders it offscreen for
+// options.benchRenderFrames frames at options.width × options.height and prints the median and
+// 99th percentile frame times and the draw calls. With --screenshot it also saves the last frame.
+// Replaces whatever scene is loaded. Returns the exit code.
+int RunRenderBench(const AppOptions& options);
+
+}  // namespace rr::app

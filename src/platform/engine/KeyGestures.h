@@ -1,0 +1,28 @@
+#pragma once
+// The desktop keyboard as a convenience: keys become the pointer gestures a phone player makes, so
+// the game only ever reads the pointer. Arrows and WASD swipe, Space double-taps, Escape presses the
+// pause button and Enter the focused button (both through the UI toolkit, which registers how).
+#include <functional>
+#include <string_view>
+
+namespace rr {
+
+enum class GameKey { Up, Down, Left, Right, Space, Escape, Enter };
+
+class KeyGestures {
+ public:
+  // The object name of the in-run pause button.
+  static constexpr std::string_view kPauseButton = "btnpause";
+
+  // Presses the widget with this object name if it is shown; false when there is none to press.
+  using ButtonPresser = std::function<bool(std::string_view objectName)>;
+  // Presses the focused button; false when nothing has focus.
+  using FocusPresser = std::function<bool()>;
+  static void SetButtonPresser(ButtonPresser presser);
+  static void SetFocusPresser(FocusPresser presser);
+
+  // One key press (not a key repeat). Returns false when the key had nothing to do.
+  static bool OnKeyDown(GameKey key);
+};
+
+}  // namespace rr

@@ -1,0 +1,775 @@
+#include "platform/engine/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Mesh.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/TextureRegistry.h"
+#include "platform/engine/UiDrawList.h"
+#include "platform/engine/ViewVolume.h"
+
+namespace rr {
+namespace {
+
+// ---- shaders ---------------------------------------------------------------------------------
+
+// Lighting is worked out per vertex: our faces are flat (each has its own vertices and normal), so
+// this equals per-pixel lighting at a fraction of the cost. Fog goes by view depth, which
+// interpolates exactly across long ground pieces.
+constexpr const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_color;
+layout(location = 8) in vec4 i_emission;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
+flat out vec4 v_color;
+out float v_depth;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  // Normals through a scaled transform: divide by the squared scale of each axis.
+  vec3 scale2 = vec3(dot(i_model0.xyz, i_model0.xyz), dot(i_model1.xyz, i_model1.xyz), dot(i_model2.xyz, i_model2.xyz));
+  vec3 n = normalize(mat3(model) * (a_normal / max(scale2, vec3(1e-12))));
+  float sun = max(dot(n, u_toSun), 0.0);
+  vec4 albedo = a_color * i_color;
+  v_color = vec4(albedo.rgb * (u_ambient + u_sunColor * sun) + i_emission.rgb, albedo.a);
+  vec4 viewPos = u_view * world;
+  v_depth = -viewPos.z;
+  gl_Position = u_projection * viewPos;
+}
+)";
+
+constexpr const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+flat in vec4 v_color;
+in float v_depth;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;  // start, 1 / (end - start); 0 turns fog off
+out vec4 o_color;
+void main() {
+  float f = clamp((v_depth - u_fog.x) * u_fog.y, 0.0, 1.0);
+  o_color = vec4(mix(v_color.rgb, u_fogColor, f), v_color.a);
+}
+)";
+
+// One triangle over the whole screen; each corner carries its view ray, which is linear across the
+// screen, so the gradient follows the real elevation of every pixel.
+constexpr const char* kSkyVs = R"(#version 300 es
+uniform vec3 u_forward;
+uniform vec3 u_right;  // scaled by the half-width of the view at unit depth
+uniform vec3 u_up;     // scaled by the half-height
+out vec3 v_ray;
+void main() {
+  vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_ray = u_forward + u_right * ndc.x + u_up * ndc.y;
+  gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(#version 300 es
+precision mediump float;
+in vec3 v_ray;
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+out vec4 o_color;
+void main() {
+  float elevation = normalize(v_ray).y;
+  float t = smoothstep(0.0, 0.65, elevation);
+  o_color = vec4(mix(u_bottom, u_top, t), 1.0);
+}
+)";
+
+// A soft disc lying on a surface, darkest in the middle.
+constexpr const char* kShadowVs = R"(#version 300 es
+layout(location = 0) in vec4 i_disc;  // centre xyz, radius
+layout(location = 1) in float i_alpha;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec2 v_local;
+out float v_alpha;
+out float v_depth;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  v_local = corner;
+  v_alpha = i_alpha;
+  vec4 viewPos = u_view * vec4(i_disc.xyz + vec3(corner.x, 0.0, corner.y) * i_disc.w, 1.0);
+  v_depth = -viewPos.z;
+  gl_Position = u_projection * viewPos;
+}
+)";
+
+constexpr const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+in vec2 v_local;
+in float v_alpha;
+in float v_depth;
+uniform vec2 u_fog;
+out vec4 o_color;
+void main() {
+  float r = length(v_local);
+  float a = v_alpha * (1.0 - smoothstep(0.35, 1.0, r));
+  a *= 1.0 - clamp((v_depth - u_fog.x) * u_fog.y, 0.0, 1.0);
+  o_color = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+// UI quads in window pixels (origin bottom left). The quad's geometry is cut to its clip rectangle
+// in the vertex stage; the rounded box is a distance field in the fragment stage, antialiased.
+constexpr const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec4 i_rect;   // min xy, max xy
+layout(location = 1) in vec4 i_uv;     // min uv, max uv
+layout(location = 2) in vec4 i_color;
+layout(location = 3) in vec4 i_clip;   // min xy, max xy
+layout(location = 4) in vec2 i_params; // corner radius, mode (0 flat, 1 coverage, 2 image)
+uniform vec2 u_screen;
+out vec2 v_local;
+out vec2 v_uv;
+flat out vec4 v_color;
+flat out vec2 v_half;
+flat out vec2 v_params;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  vec2 lo = max(i_rect.xy, i_clip.xy);
+  vec2 hi = max(lo, min(i_rect.zw, i_clip.zw));
+  vec2 p = mix(lo, hi, corner);
+  vec2 size = max(i_rect.zw - i_rect.xy, vec2(1e-6));
+  vec2 t = (p - i_rect.xy) / size;
+  v_uv = mix(i_uv.xy, i_uv.zw, t);
+  v_half = size * 0.5;
+  v_local = p - (i_rect.xy + v_half);
+  v_color = i_color;
+  v_params = i_params;
+  gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFs = R"(#version 300 es
+precision mediump float;
+in vec2 v_local;
+in vec2 v_uv;
+flat in vec4 v_color;
+flat in vec2 v_half;
+flat in vec2 v_params;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  vec4 c = v_color;
+  float radius = min(v_params.x, min(v_half.x, v_half.y));
+  if (radius > 0.0) {
+    vec2 q = abs(v_local) - v_half + radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (v_params.y > 1.5) c *= texture(u_texture, v_uv);
+  else if (v_params.y > 0.5) c.a *= texture(u_texture, v_uv).r;
+  if (c.a <= 0.0) discard;
+  o_color = c;
+}
+)";
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+  const GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  const GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader program: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// ---- per-frame data --------------------------------------------------------------------------
+
+struct MeshInstance {
+  float model[16];
+  float color[4];
+  float emission[4];
+};
+static_assert(sizeof(MeshInstance) == 96);
+
+struct ShadowInstance {
+  float disc[4];
+  float alpha;
+};
+
+struct UiInstance {
+  float rect[4];
+  float uv[4];
+  float color[4];
+  float clip[4];
+  float params[2];
+};
+
+struct Visible {
+  const MeshRenderer* renderer;
+  Bounds bounds;
+  uint32_t key;  // mesh * 2 + see-through
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  uint32_t version = 0;
+  bool failed = false;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint32_t version = 0;
+  bool refused = false;
+};
+
+struct Batch {
+  uint32_t key;
+  uint32_t first;
+  uint32_t count;
+};
+
+void copyMatrix(const Mat4& m, float* out) { std::memcpy(out, &m[0][0], 16 * sizeof(float)); }
+
+}  // namespace
+
+struct Renderer::Impl {
+  bool ready = false;
+  GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, uiProgram = 0;
+  GLint meshView = -1, meshProjection = -1, meshToSun = -1, meshSunColor = -1, meshAmbient = -1, meshFogColor = -1,
+        meshFog = -1;
+  GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTop = -1, skyBottom = -1;
+  GLint shadowView = -1, shadowProjection = -1, shadowFog = -1;
+  GLint uiScreen = -1, uiTexture = -1;
+  GLuint emptyVao = 0, instanceVbo = 0, shadowVao = 0, shadowVbo = 0, uiVao = 0, uiVbo = 0;
+  GLsizeiptr instanceCapacity = 0, shadowCapacity = 0, uiCapacity = 0;
+
+  std::vector<GpuMesh> meshes;
+  std::vector<GpuTexture> textures;
+  std::vector<Visible> visible;
+  std::vector<uint32_t> keyCounts;
+  std::vector<Batch> batches;
+  std::vector<uint32_t> order;
+  std::vector<MeshInstance> instances;
+  std::vector<ShadowInstance> shadows;
+  std::vector<UiInstance> ui;
+  std::vector<const Visible*> receivers;
+  RenderStats stats;
+  bool warnedTexture = false;
+
+  ~Impl() {
+    if (!ready) return;
+    for (GpuMesh& m : meshes) release(m);
+    for (GpuTexture& t : textures)
+      if (t.id) glDeleteTextures(1, &t.id);
+    glDeleteProgram(meshProgram);
+    glDeleteProgram(skyProgram);
+    glDeleteProgram(shadowProgram);
+    glDeleteProgram(uiProgram);
+    const GLuint vaos[] = {emptyVao, shadowVao, uiVao};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint buffers[] = {instanceVbo, shadowVbo, uiVbo};
+    glDeleteBuffers(3, buffers);
+  }
+
+  static void release(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m.vao = m.vbo = m.ibo = 0;
+  }
+
+  bool init(std::string& error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+      error = "no current GL context";
+      return false;
+    }
+    int major = 0;
+    if (std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3) {
+      error = std::string("OpenGL ES 3.0 is needed; the context offers \"") + version + "\"";
+      return false;
+    }
+    if (!(meshProgram = link(kMeshVs, kMeshFs, error))) return false;
+    if (!(skyProgram = link(kSkyVs, kSkyFs, error))) return false;
+    if (!(shadowProgram = link(kShadowVs, kShadowFs, error))) return false;
+    if (!(uiProgram = link(kUiVs, kUiFs, error))) return false;
+    meshView = glGetUniformLocation(meshProgram, "u_view");
+    meshProjection = glGetUniformLocation(meshProgram, "u_projection");
+    meshToSun = glGetUniformLocation(meshProgram, "u_toSun");
+    meshSunColor = glGetUniformLocation(meshProgram, "u_sunColor");
+    meshAmbient = glGetUniformLocation(meshProgram, "u_ambient");
+    meshFogColor = glGetUniformLocation(meshProgram, "u_fogColor");
+    meshFog = glGetUniformLocation(meshProgram, "u_fog");
+    skyForward = glGetUniformLocation(skyProgram, "u_forward");
+    skyRight = glGetUniformLocation(skyProgram, "u_right");
+    skyUp = glGetUniformLocation(skyProgram, "u_up");
+    skyTop = glGetUniformLocation(skyProgram, "u_top");
+    skyBottom = glGetUniformLocation(skyProgram, "u_bottom");
+    shadowView = glGetUniformLocation(shadowProgram, "u_view");
+    shadowProjection = glGetUniformLocation(shadowProgram, "u_projection");
+    shadowFog = glGetUniformLocation(shadowProgram, "u_fog");
+    uiScreen = glGetUniformLocation(uiProgram, "u_screen");
+    uiTexture = glGetUniformLocation(uiProgram, "u_texture");
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
+
+    glGenVertexArrays(1, &shadowVao);
+    glGenBuffers(1, &shadowVbo);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), nullptr);
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                          reinterpret_cast<void*>(offsetof(ShadowInstance, alpha)));
+    glVertexAttribDivisor(1, 1);
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ready = glGetError() == GL_NO_ERROR;
+    if (!ready) error = "setting up the GL buffers failed";
+    return ready;
+  }
+
+  // Uploads a mesh the first time it is drawn and again whenever it changes.
+  GpuMesh* gpuMesh(MeshId id) {
+    const Mesh* mesh = Mesh::Get(id);
+    if (!mesh) return nullptr;
+    if (static_cast<size_t>(id) >= meshes.size()) meshes.resize(id + 1);
+    GpuMesh& g = meshes[id];
+    const uint32_t version = Mesh::Version(id);
+    if (g.version == version) return g.failed || g.indexCount == 0 ? nullptr : &g;
+    release(g);
+    g.version = version;
+    g.failed = false;
+    g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    if (g.indexCount == 0) return nullptr;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 0; i < 6; ++i) {
+      glEnableVertexAttribArray(3 + i);
+      glVertexAttribDivisor(3 + i, 1);
+    }
+    glBindVertexArray(0);
+    if (glGetError() != GL_NO_ERROR) {
+      Log::Error("uploading mesh " + std::to_string(id) + " failed; it is not drawn");
+      release(g);
+      g.failed = true;
+      return nullptr;
+    }
+    return &g;
+  }
+
+  // The GL texture of a registry image, uploaded when its pixels change; 0 when there is none.
+  GLuint gpuTexture(int id) {
+    Texture* t = TextureRegistry::Get(id);
+    if (!t) return 0;
+    if (static_cast<size_t>(id) >= textures.size()) textures.resize(id + 1);
+    GpuTexture& g = textures[id];
+    if (g.version == t->version) return g.refused ? 0 : g.id;
+    g.version = t->version;
+    g.refused = false;
+    const size_t expected = static_cast<size_t>(std::max(t->width, 0)) * std::max(t->height, 0) * t->channels;
+    if ((t->channels != 1 && t->channels != 4) || t->width <= 0 || t->height <= 0 || t->pixels.size() != expected) {
+      Log::Error("texture " + std::to_string(id) + " refused: " + std::to_string(t->width) + "x" +
+                 std::to_string(t->height) + " with " + std::to_string(t->channels) + " channels needs " +
+                 std::to_string(expected) + " bytes, it has " + std::to_string(t->pixels.size()));
+      g.refused = true;
+      return 0;
+    }
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint internal = t->channels == 1 ? GL_R8 : GL_RGBA8;
+    const GLenum format = t->channels == 1 ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width, t->height, 0, format, GL_UNSIGNED_BYTE, t->pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return g.id;
+  }
+
+  // Grows a stream buffer (never shrinks it) and fills it.
+  static void upload(GLuint buffer, GLsizeiptr& capacity, const void* data, GLsizeiptr size) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (size > capacity) {
+      capacity = std::max<GLsizeiptr>(size, capacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    }
+    if (size > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
+  }
+
+  void render(int width, int height) {
+    stats = RenderStats{};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const RenderSettings& rs = RenderSettings::current();
+    glClearColor(rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Camera* camera = Camera::main();
+    if (camera) drawScene(*camera, rs);
+    drawUi(width, height);
+    glBindVertexArray(0);
+  }
+
+  void drawScene(const Camera& camera, const RenderSettings& rs) {
+    const Mat4 view = camera.viewMatrix();
+    const Mat4 projection = camera.projectionMatrix();
+    drawSky(camera, rs);
+    collect(camera);
+
+    const float fogScale = rs.fogEnd > rs.fogStart ? 1.0f / (rs.fogEnd - rs.fogStart) : 0.0f;
+    const Vec3 toSun = -glm::normalize(rs.sunDirection);
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(meshView, 1, GL_FALSE, &view[0][0]);
+    glUniformMatrix4fv(meshProjection, 1, GL_FALSE, &projection[0][0]);
+    glUniform3fv(meshToSun, 1, &toSun[0]);
+    glUniform3fv(meshSunColor, 1, &rs.sunColor[0]);
+    glUniform3fv(meshAmbient, 1, &rs.ambientColor[0]);
+    glUniform3fv(meshFogColor, 1, &rs.fogColor[0]);
+    glUniform2f(meshFog, rs.fogStart, fogScale);
+
+    // The camera maps world +x to the right of the screen and looks along +z, a mirror of GL's own
+    // axes, so outward faces (wound counter-clockwise in world terms) arrive clockwise.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    drawBatches(false);
+
+    drawShadows(view, projection, rs.fogStart, fogScale);
+
+    glUseProgram(meshProgram);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  void drawSky(const Camera& camera, const RenderSettings& rs) {
+    const Mat3 basis = glm::mat3_cast(glm::normalize(camera.transform().rotation()));
+    // An orthographic camera has parallel rays; it gets the gradient of a 60 degree view.
+    const float halfHeight = camera.orthographic ? std::tan(glm::radians(30.0f))
+                                                 : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const Vec3 forward = basis * Vec3(0, 0, 1);
+    const Vec3 right = basis * Vec3(1, 0, 0) * (halfHeight * camera.aspect());
+    const Vec3 up = basis * Vec3(0, 1, 0) * halfHeight;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram);
+    glUniform3fv(skyForward, 1, &forward[0]);
+    glUniform3fv(skyRight, 1, &right[0]);
+    glUniform3fv(skyUp, 1, &up[0]);
+    glUniform3fv(skyTop, 1, &rs.skyTop[0]);
+    glUniform3fv(skyBottom, 1, &rs.skyBottom[0]);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+  }
+
+  // Culls the renderers and sorts the visible ones by batch key (a counting sort: no allocation
+  // once the arrays have grown), then fills the instance buffer batch by batch.
+  void collect(const Camera& camera) {
+    const ViewVolume volume(camera);
+    const Vec3 eye = camera.position(), forward = camera.forward();
+    const auto& renderers = MeshRenderer::active();
+    visible.clear();
+    const size_t keys = static_cast<size_t>(Mesh::count()) * 2;
+    keyCounts.assign(keys, 0);
+    for (const MeshRenderer* r : renderers) {
+      if (r->mesh < 0 || r->mesh >= Mesh::count()) continue;
+      const Mesh* mesh = Mesh::Get(r->mesh);
+      if (!mesh || mesh->indices.empty()) continue;
+      const Bounds b = mesh->bounds().Transformed(r->transform().localToWorld());
+      if (!volume.Sees(b, r->gameObject().layer())) {
+        ++stats.culled;
+        continue;
+      }
+      MeshId drawn = r->mesh;
+      if (r->lodMesh >= 0 && r->lodMesh < Mesh::count() && glm::dot(b.center - eye, forward) > r->lodDistance)
+        drawn = r->lodMesh;
+      const uint32_t key = static_cast<uint32_t>(drawn) * 2 + (r->material.transparent() ? 1 : 0);
+      visible.push_back({r, b, key});
+      ++keyCounts[key];
+    }
+    batches.clear();
+    uint32_t offset = 0;
+    for (size_t k = 0; k < keys; ++k) {
+      if (!keyCounts[k]) continue;
+      batches.push_back({static_cast<uint32_t>(k), offset, keyCounts[k]});
+      const uint32_t n = keyCounts[k];
+      keyCounts[k] = offset;  // from here on: the next free place of the batch
+      offset += n;
+    }
+    instances.resize(visible.size());
+    for (const Visible& v : visible) {
+      MeshInstance& inst = instances[keyCounts[v.key]++];
+      copyMatrix(v.renderer->transform().localToWorld(), inst.model);
+      const Material& m = v.renderer->material;
+      std::memcpy(inst.color, &m.color[0], sizeof inst.color);
+      inst.emission[0] = m.emission.r;
+      inst.emission[1] = m.emission.g;
+      inst.emission[2] = m.emission.b;
+      inst.emission[3] = 0;
+    }
+    upload(instanceVbo, instanceCapacity, instances.data(),
+           static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)));
+    stats.instances = static_cast<int>(visible.size());
+  }
+
+  void drawBatches(bool seeThrough) {
+    for (const Batch& b : batches) {
+      if (((b.key & 1) != 0) != seeThrough) continue;
+      const MeshId id = static_cast<MeshId>(b.key / 2);
+      GpuMesh* g = gpuMesh(id);
+      if (!g) continue;
+      glBindVertexArray(g->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      const size_t base = static_cast<size_t>(b.first) * sizeof(MeshInstance);
+      for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+      glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+      ++stats.drawCalls;
+      stats.triangles += g->indexCount / 3 * static_cast<int>(b.count);
+    }
+  }
+
+  // Each caster gets a blob on the highest receiving surface under its centre, fading as it rises.
+  void drawShadows(const Mat4& view, const Mat4& projection, float fogStart, float fogScale) {
+    const RenderSettings& rs = RenderSettings::current();
+    shadows.clear();
+    receivers.clear();
+    for (const Visible& v : visible)
+      if (v.renderer->receivesShadows && !v.renderer->castsShadow && !v.renderer->material.transparent())
+        receivers.push_back(&v);
+    constexpr float kStandingTolerance = 0.3f;  // a foot may dip a little into what it stands on
+    for (const Visible& v : visible) {
+      if (!v.renderer->castsShadow) continue;
+      const Vec3 c = v.bounds.center;
+      const float bottom = c.y - v.bounds.extents.y;
+      float surface = -1e30f;
+      for (const Visible* r : receivers) {
+        const Vec3 lo = r->bounds.min(), hi = r->bounds.max();
+        if (c.x < lo.x || c.x > hi.x || c.z < lo.z || c.z > hi.z) continue;
+        if (hi.y <= bottom + kStandingTolerance && hi.y > surface) surface = hi.y;
+      }
+      if (surface < -1e29f) continue;
+      const float height = std::max(bottom - surface, 0.0f);
+      const float fade = rs.shadowFadeHeight > 0 ? 1.0f - height / rs.shadowFadeHeight : 1.0f;
+      if (fade <= 0) continue;
+      const float radius = std::max(v.bounds.extents.x, v.bounds.extents.z) * 1.15f * (0.7f + 0.3f * fade);
+      shadows.push_back({{c.x, surface + 0.02f, c.z, radius}, rs.shadowStrength * fade});
+    }
+    stats.shadows = static_cast<int>(shadows.size());
+    if (shadows.empty()) return;
+    upload(shadowVbo, shadowCapacity, shadows.data(), static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)));
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(shadowView, 1, GL_FALSE, &view[0][0]);
+    glUniformMatrix4fv(shadowProjection, 1, GL_FALSE, &projection[0][0]);
+    glUniform2f(shadowFog, fogStart, fogScale);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);
+    glBindVertexArray(shadowVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    ++stats.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+  }
+
+  // The UI list in order; consecutive quads share a draw while they need no other texture (flat
+  // quads go with anything).
+  void drawUi(int width, int height) {
+    const auto& quads = UiDrawList::Current().quads();
+    if (quads.empty()) return;
+    ui.clear();
+    batches.clear();
+    GLuint bound = 0;
+    uint32_t runStart = 0;
+    auto closeRun = [&](uint32_t end) {
+      if (end > runStart) batches.push_back({bound, runStart, end - runStart});
+      runStart = end;
+    };
+    for (const UiQuad& q : quads) {
+      float mode = 0;
+      if (q.texture >= 0) {
+        const GLuint tex = gpuTexture(q.texture);
+        if (!tex) {
+          if (!warnedTexture) Log::Warning("a UI quad names texture " + std::to_string(q.texture) + ", which is not there; skipped");
+          warnedTexture = true;
+          continue;
+        }
+        const Texture* t = TextureRegistry::Get(q.texture);
+        mode = t->channels == 1 ? 1.0f : 2.0f;
+        if (tex != bound) {
+          if (bound != 0) closeRun(static_cast<uint32_t>(ui.size()));
+          bound = tex;
+        }
+      }
+      ui.push_back({{q.min.x, q.min.y, q.max.x, q.max.y},
+                    {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y},
+                    {q.color.r, q.color.g, q.color.b, q.color.a},
+                    {q.clip.x, q.clip.y, q.clip.z, q.clip.w},
+                    {q.cornerRadius, mode}});
+    }
+    closeRun(static_cast<uint32_t>(ui.size()));
+    stats.uiQuads = static_cast<int>(ui.size());
+    if (ui.empty()) return;
+    upload(uiVbo, uiCapacity, ui.data(), static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    for (int i = 0; i < 5; ++i) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribDivisor(i, 1);
+    }
+    for (const Batch& run : batches) {
+      const size_t base = static_cast<size_t>(run.first) * sizeof(UiInstance);
+      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, rect)));
+      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, uv)));
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, color)));
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, clip)));
+      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, params)));
+      glBindTexture(GL_TEXTURE_2D, run.key);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+      ++stats.drawCalls;
+    }
+    glDisable(GL_BLEND);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string& error) {
+  if (impl_->ready) return true;
+  impl_ = std::make_unique<Impl>();
+  return impl_->init(error);
+}
+
+bool Renderer::ready() const { return impl_->ready; }
+
+void Renderer::Render(int width, int height) {
+  if (impl_->ready) impl_->render(width, height);
+}
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::Finish() {
+  if (impl_->ready) glFinish();
+}
+
+bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+  if (!impl_->ready || width <= 0 || height <= 0) return false;
+  const size_t row = static_cast<size_t>(width) * 4;
+  rgba.resize(row * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL gives the bottom row first; images start at the top.
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row, rgba.begin() + (height - 1 - y) * row);
+  return true;
+}
+
+}  // namespace rr

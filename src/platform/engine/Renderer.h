@@ -1,0 +1,48 @@
+#pragma once
+// Our forward renderer on OpenGL ES 3.0 (GLSL ES 3.00, so the same code runs on phones). One frame:
+// the sky gradient, then the main camera's view — mesh renderers culled against its frustum and
+// per-layer distances, drawn instanced in one call per mesh and material kind, lit by one sun and
+// ambient light, fogged toward the horizon — then blob shadows, see-through materials, and last the
+// UI toolkit's quads (rounded boxes, images, text). Needs a current GL context (see Window); once
+// warm it allocates nothing per frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;   // mesh renderers drawn
+  int culled = 0;      // mesh renderers outside the view or beyond their layer's distance
+  int triangles = 0;
+  int shadows = 0;
+  int uiQuads = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the buffers, in the current context. False (with the reason)
+  // when the context lacks what we need.
+  bool Init(std::string& error);
+  bool ready() const;
+  // Draws one frame into the current framebuffer, `width` × `height` pixels.
+  void Render(int width, int height);
+  const RenderStats& stats() const;
+  // Waits until the frame is really drawn (for timing it).
+  void Finish();
+  // The pixels just drawn (read before the swap), RGBA, top row first.
+  bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rr

@@ -1,0 +1,386 @@
+// Renders small known scenes offscreen (SDL's offscreen driver: a real EGL context, no display) and
+// checks the pixels that matter.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MeshBuilder.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screenshot.h"
+#include "platform/engine/TextureRegistry.h"
+#include "platform/engine/UiDrawList.h"
+#include "platform/engine/Window.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace rr {
+namespace {
+
+constexpr int kW = 90, kH = 160;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RenderScene : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window_ = new Window();
+    WindowConfig config;
+    config.width = kW;
+    config.height = kH;
+    config.offscreen = true;
+    config.resizable = false;
+    config.vsync = false;
+    std::string error;
+    openError_.clear();
+    if (window_->Open(config, error) != Window::OpenResult::Ok) {
+      openError_ = "the offscreen GL context could not be made: " + error;
+      return;
+    }
+    renderer_ = new Renderer();
+    if (!renderer_->Init(error)) openError_ = "the renderer could not start: " + error;
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    // Never pass silently without a context: these tests exist to look at real pixels.
+    ASSERT_TRUE(openError_.empty()) << openError_;
+    Engine::Shutdown();
+    RenderSettings::Reset();
+    Input::SetScreenSize(kW, kH);
+    UiDrawList::Current().Clear();
+    // Unlit, unfogged colours unless a test wants light: a pixel then shows exactly its material.
+    RenderSettings& rs = RenderSettings::current();
+    rs.ambientColor = Vec3(1);
+    rs.sunColor = Vec3(0);
+    rs.fogEnd = rs.fogStart;
+    rs.skyTop = rs.skyBottom = Vec3(0, 0, 1);
+  }
+  void TearDown() override {
+    UiDrawList::Current().Clear();
+    Engine::Shutdown();
+    RenderSettings::Reset();
+  }
+
+  static MeshId cube() {
+    static const MeshId id = Mesh::Add(MeshBuilder().Box(Vec3(0), Vec3(1), Vec4(1)).Build());
+    return id;
+  }
+
+  Camera& camera(const Vec3& at, const Vec3& euler = Vec3(0)) {
+    GameObject& o = GameObject::Create("cam");
+    o.setTag("MainCamera");
+    o.transform().setPosition(at);
+    o.transform().setEulerAngles(euler);
+    return o.AddComponent<Camera>();
+  }
+
+  MeshRenderer& object(const Vec3& at, const Vec4& color, MeshId mesh = kNoMesh, float size = 1) {
+    GameObject& o = GameObject::Create("box");
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(Vec3(size));
+    MeshRenderer& r = o.AddComponent<MeshRenderer>();
+    r.mesh = mesh == kNoMesh ? cube() : mesh;
+    r.material.color = color;
+    return r;
+  }
+
+  void render() {
+    renderer_->Render(kW, kH);
+    ASSERT_TRUE(renderer_->ReadPixels(kW, kH, pixels_));
+  }
+  // x from the left, y from the bottom, as Input and the camera count.
+  Rgb at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  Rgb atWorld(const Camera& cam, const Vec3& p) const {
+    const Vec3 s = cam.WorldToScreenPoint(p);
+    return at(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+
+  static Window* window_;
+  static Renderer* renderer_;
+  static std::string openError_;
+  std::vector<uint8_t> pixels_;
+};
+
+Window* RenderScene::window_ = nullptr;
+Renderer* RenderScene::renderer_ = nullptr;
+std::string RenderScene::openError_;
+
+#define EXPECT_RGB(pixel, R, G, B, tol)                                              \
+  do {                                                                               \
+    const Rgb p_ = (pixel);                                                          \
+    EXPECT_NEAR(p_.r, R, tol);                                                       \
+    EXPECT_NEAR(p_.g, G, tol);                                                       \
+    EXPECT_NEAR(p_.b, B, tol);                                                       \
+  } while (0)
+
+TEST_F(RenderScene, ObjectsAppearWhereTheCameraPutsThem) {
+  Camera& cam = camera(Vec3(0, 0, 0));
+  object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1));
+  object(Vec3(3, 2, 10), Vec4(0, 1, 0, 1));  // right of and above the centre
+  render();
+  EXPECT_RGB(at(kW / 2, kH / 2), 255, 0, 0, 2);
+  const Vec3 green = cam.WorldToScreenPoint(Vec3(3, 2, 10));
+  EXPECT_GT(green.x, kW / 2);
+  EXPECT_GT(green.y, kH / 2);
+  EXPECT_RGB(atWorld(cam, Vec3(3, 2, 10)), 0, 255, 0, 2);
+  // Mirror places stay empty: the world's +x is the screen's right, +y its top.
+  EXPECT_RGB(atWorld(cam, Vec3(-3, 2, 10)), 0, 0, 255, 2);
+  EXPECT_RGB(atWorld(cam, Vec3(3, -2, 10)), 0, 0, 255, 2);
+  EXPECT_RGB(at(2, 2), 0, 0, 255, 2);
+}
+
+TEST_F(RenderScene, NothingIsDrawnBeyondTheFarClipPlane) {
+  struct Case {
+    float far;
+    bool drawn;
+  };
+  for (const Case c : {Case{40, false}, Case{60, true}}) {
+    SCOPED_TRACE(c.far);
+    Engine::Shutdown();
+    Camera& cam = camera(Vec3(0));
+    cam.farClipPlane = c.far;
+    object(Vec3(0, 0, 50), Vec4(1, 0, 0, 1), kNoMesh, 4);
+    render();
+    if (c.drawn) EXPECT_RGB(at(kW / 2, kH / 2), 255, 0, 0, 2);
+    else EXPECT_RGB(at(kW / 2, kH / 2), 0, 0, 255, 2);
+  }
+}
+
+TEST_F(RenderScene, ALayerIsCulledBeyondItsDistance) {
+  Camera& cam = camera(Vec3(0));
+  cam.layerCullDistances[10] = 15;
+  MeshRenderer& nearOnLayer = object(Vec3(-2, 0, 10), Vec4(1, 0, 0, 1));
+  MeshRenderer& farOnLayer = object(Vec3(0, 0, 25), Vec4(1, 0, 0, 1), kNoMesh, 2);
+  MeshRenderer& farOtherLayer = object(Vec3(3, 0, 25), Vec4(0, 1, 0, 1), kNoMesh, 2);
+  nearOnLayer.gameObject().setLayer(10);
+  farOnLayer.gameObject().setLayer(10);
+  farOtherLayer.gameObject().setLayer(3);
+  render();
+  EXPECT_RGB(atWorld(cam, Vec3(-2, 0, 10)), 255, 0, 0, 2);
+  EXPECT_RGB(atWorld(cam, Vec3(0, 0, 25)), 0, 0, 255, 2);
+  EXPECT_RGB(atWorld(cam, Vec3(3, 0, 25)), 0, 255, 0, 2);
+  EXPECT_EQ(renderer_->stats().culled, 1);
+  EXPECT_EQ(renderer_->stats().instances, 2);
+}
+
+TEST_F(RenderScene, FogTakesDistantObjectsToTheSkyColour) {
+  RenderSettings& rs = RenderSettings::current();
+  rs.skyBottom = rs.fogColor = Vec3(0.8f, 0.9f, 1.0f);
+  rs.skyTop = Vec3(0.2f, 0.4f, 0.9f);
+  rs.fogStart = 20;
+  rs.fogEnd = 60;
+  Camera& cam = camera(Vec3(0));
+  object(Vec3(-1.5f, 0, 10), Vec4(1, 0, 0, 1));            // before the fog
+  object(Vec3(0, 0, 40), Vec4(1, 0, 0, 1), kNoMesh, 4);   // half way into it
+  object(Vec3(6, 0, 80), Vec4(1, 0, 0, 1), kNoMesh, 8);   // past its end
+  render();
+  const Rgb horizon = at(1, kH / 2);
+  EXPECT_RGB(horizon, 204, 230, 255, 3);
+  EXPECT_RGB(atWorld(cam, Vec3(-1.5f, 0, 9.5f)), 255, 0, 0, 2);
+  // Half way in depth (the box's front face is at 38: (38 - 20) / 40 of the way).
+  const float f = 18.0f / 40.0f;
+  EXPECT_RGB(atWorld(cam, Vec3(0, 0, 38)), 255 * (1 - f) + 204 * f, 230 * f, 255 * f, 4);
+  EXPECT_RGB(atWorld(cam, Vec3(6, 0, 76)), horizon.r, horizon.g, horizon.b, 2);
+  // The sky darkens toward its top colour above the horizon.
+  EXPECT_LT(at(kW / 2, kH - 2).r, horizon.r - 30);
+}
+
+TEST_F(RenderScene, SunAndAmbientLightTheFaces) {
+  RenderSettings& rs = RenderSettings::current();
+  rs.ambientColor = Vec3(0.2f);
+  rs.sunColor = Vec3(0.8f);
+  rs.sunDirection = Vec3(0, 0, 1);  // shining straight along the view: lights the faces turned to the camera
+  Camera& cam = camera(Vec3(0));
+  object(Vec3(0, 0, 10), Vec4(1), kNoMesh, 2);
+  render();
+  EXPECT_NEAR(atWorld(cam, Vec3(0, 0, 9)).r, (0.2 + 0.8) * 255, 3);
+  // Turned away from the sun the same face shows the ambient part only (the box seen from behind).
+  Engine::Shutdown();
+  Camera& back = camera(Vec3(0, 0, 20), Vec3(0, 180, 0));
+  object(Vec3(0, 0, 10), Vec4(1), kNoMesh, 2);
+  render();
+  EXPECT_NEAR(atWorld(back, Vec3(0, 0, 11)).r, 0.2 * 255, 3);
+}
+
+TEST_F(RenderScene, OneSidedFacesShowOnlyTheirFront) {
+  static const MeshId disc = Mesh::Add(MeshBuilder().Disc(Vec3(0), 3, Vec4(1), 16).Build());
+  struct Case {
+    float cameraY, pitch;
+    bool seen;
+  };
+  for (const Case c : {Case{10, 90, true}, Case{-10, -90, false}}) {
+    SCOPED_TRACE(c.cameraY);
+    Engine::Shutdown();
+    camera(Vec3(0, c.cameraY, 0), Vec3(c.pitch, 0, 0));
+    object(Vec3(0), Vec4(1, 1, 0, 1), disc);
+    render();
+    if (c.seen) EXPECT_RGB(at(kW / 2, kH / 2), 255, 255, 0, 2);
+    else EXPECT_RGB(at(kW / 2, kH / 2), 0, 0, 255, 2);
+  }
+}
+
+TEST_F(RenderScene, OneMeshIsOneDrawWhateverItsColours) {
+  Camera& cam = camera(Vec3(0, 0, -5));
+  for (int i = 0; i < 40; ++i)
+    object(Vec3((i % 8) - 3.5f, (i / 8) - 2.0f, 20), i % 2 ? Vec4(1, 0, 0, 1) : Vec4(0, 1, 0, 1), kNoMesh, 0.8f);
+  MeshRenderer& glass = object(Vec3(0, 4, 20), Vec4(1, 1, 1, 0.5f));
+  render();
+  // The sky, the opaque batch and the see-through batch.
+  EXPECT_EQ(renderer_->stats().drawCalls, 3);
+  EXPECT_EQ(renderer_->stats().instances, 41);
+  EXPECT_RGB(atWorld(cam, Vec3(-3.5f, -2, 19.6f)), 0, 255, 0, 2);
+  EXPECT_RGB(atWorld(cam, Vec3(-2.5f, -2, 19.6f)), 255, 0, 0, 2);
+  // Half of white over the blue sky.
+  EXPECT_RGB(atWorld(cam, glass.transform().position() - Vec3(0, 0, 0.5f)), 128, 128, 255, 3);
+}
+
+TEST_F(RenderScene, OrthographicSizeDoesNotChangeWithDistance) {
+  Camera& cam = camera(Vec3(0));
+  cam.orthographic = true;
+  cam.orthographicSize = 5;  // 10 units over the screen's height
+  object(Vec3(-2, 0, 10), Vec4(1, 0, 0, 1), kNoMesh, 2);
+  object(Vec3(2, 0, 60), Vec4(0, 1, 0, 1), kNoMesh, 2);
+  render();
+  // Each box is 2 of the 10 units: a fifth of the height, centred.
+  const int inside = kH / 2 + kH / 10 - 3, outside = kH / 2 + kH / 10 + 3;
+  const Vec3 red = cam.WorldToScreenPoint(Vec3(-2, 0, 10)), green = cam.WorldToScreenPoint(Vec3(2, 0, 60));
+  EXPECT_RGB(at(static_cast<int>(red.x), inside), 255, 0, 0, 2);
+  EXPECT_RGB(at(static_cast<int>(green.x), inside), 0, 255, 0, 2);
+  EXPECT_RGB(at(static_cast<int>(red.x), outside), 0, 0, 255, 2);
+  EXPECT_RGB(at(static_cast<int>(green.x), outside), 0, 0, 255, 2);
+}
+
+TEST_F(RenderScene, BlobShadowDarkensTheSurfaceUnderItsCaster) {
+  // Looking down at 45 degrees past the caster's side, at the ground under it.
+  Camera& cam = camera(Vec3(3, 6, -6), Vec3(45, 0, 0));
+  static const MeshId slab = Mesh::Add(MeshBuilder().Box(Vec3(0, -0.5f, 0), Vec3(20, 1, 20), Vec4(1)).Build());
+  object(Vec3(0), Vec4(0.8f, 0.8f, 0.8f, 1), slab);
+  MeshRenderer& caster = object(Vec3(3, 1.5f, 0), Vec4(1, 0, 0, 1), kNoMesh, 0.6f);
+  caster.castsShadow = true;
+  render();
+  EXPECT_EQ(renderer_->stats().shadows, 1);
+  const Rgb ground = atWorld(cam, Vec3(3, 0, -2));
+  const Rgb shadowed = atWorld(cam, Vec3(3, 0, 0));
+  EXPECT_RGB(ground, 204, 204, 204, 2);
+  EXPECT_LT(shadowed.r, ground.r - 40);
+  EXPECT_EQ(shadowed.r, shadowed.b);
+}
+
+TEST_F(RenderScene, UiQuadsDrawOverTheSceneInOrder) {
+  camera(Vec3(0));
+  object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1), kNoMesh, 8);  // fills the screen with red
+  UiDrawList& ui = UiDrawList::Current();
+  UiQuad box;  // a sharp white box at the bottom left
+  box.min = Vec2(0, 0);
+  box.max = Vec2(30, 20);
+  box.color = Vec4(1);
+  ui.Add(box);
+  UiQuad rounded;  // a rounded green box: its corner stays the scene
+  rounded.min = Vec2(40, 100);
+  rounded.max = Vec2(80, 140);
+  rounded.color = Vec4(0, 1, 0, 1);
+  rounded.cornerRadius = 12;
+  ui.Add(rounded);
+  UiQuad clipped = box;  // black, cut to its lower half by the clip rectangle
+  clipped.min = Vec2(40, 20);
+  clipped.max = Vec2(80, 60);
+  clipped.color = Vec4(0, 0, 0, 1);
+  clipped.clip = Vec4(0, 0, kW, 40);
+  ui.Add(clipped);
+  // Coverage text: a 2x1 glyph image, left texel covered, right one empty, one quad on each.
+  Texture glyph;
+  glyph.width = 2;
+  glyph.height = 1;
+  glyph.channels = 1;
+  glyph.pixels = {255, 0};
+  const int tex = TextureRegistry::Add(glyph);
+  UiQuad text;
+  text.min = Vec2(0, 60);
+  text.max = Vec2(20, 80);
+  text.color = Vec4(1, 1, 0, 1);
+  text.texture = tex;
+  text.uvMin = text.uvMax = Vec2(0.25f, 0.5f);
+  ui.Add(text);
+  text.min = Vec2(20, 60);
+  text.max = Vec2(40, 80);
+  text.uvMin = text.uvMax = Vec2(0.75f, 0.5f);
+  ui.Add(text);
+  UiQuad missing = box;  // names no texture that exists: skipped
+  missing.min = Vec2(0, 130);
+  missing.max = Vec2(30, 160);
+  missing.texture = 999;
+  ui.Add(missing);
+  render();
+  TextureRegistry::Remove(tex);
+  EXPECT_RGB(at(5, 5), 255, 255, 255, 2);
+  EXPECT_RGB(at(60, 120), 0, 255, 0, 2);
+  EXPECT_RGB(at(41, 139), 255, 0, 0, 2);
+  EXPECT_RGB(at(60, 30), 0, 0, 0, 2);
+  EXPECT_RGB(at(60, 50), 255, 0, 0, 2);
+  EXPECT_RGB(at(3, 70), 255, 255, 0, 3);
+  EXPECT_RGB(at(37, 70), 255, 0, 0, 3);
+  EXPECT_RGB(at(10, 150), 255, 0, 0, 2);
+  EXPECT_EQ(renderer_->stats().uiQuads, 5);
+  // Flat quads go with any texture: the sky, the scene and one UI draw.
+  EXPECT_EQ(renderer_->stats().drawCalls, 3);
+}
+
+TEST_F(RenderScene, ScreenshotsRoundTripThroughPng) {
+  camera(Vec3(0));
+  object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1));
+  UiQuad corner;
+  corner.min = Vec2(0, kH - 10);
+  corner.max = Vec2(10, kH);
+  corner.color = Vec4(1);
+  UiDrawList::Current().Add(corner);
+  render();
+  const std::string path = ::testing::TempDir() + "render_shot.png";
+  std::string error;
+  ASSERT_TRUE(Screenshot::SavePng(path, kW, kH, pixels_, error)) << error;
+  int w = 0, h = 0, n = 0;
+  unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, kW);
+  EXPECT_EQ(h, kH);
+  // The top left of the file is the top left of the screen (the white UI corner).
+  EXPECT_EQ(png[0], 255);
+  EXPECT_EQ(png[2], 255);
+  const size_t mid = (static_cast<size_t>(kH / 2) * kW + kW / 2) * 4;
+  EXPECT_EQ(png[mid], 255);
+  EXPECT_LT(png[mid + 2], 3);
+  stbi_image_free(png);
+  std::remove(path.c_str());
+
+  EXPECT_FALSE(Screenshot::SavePng("/nonexistent-dir/shot.png", kW, kH, pixels_, error));
+  EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+  EXPECT_FALSE(Screenshot::SavePng(path, kW + 1, kH, pixels_, error));
+  EXPECT_NE(error.find("bytes"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace rr
