@@ -1,0 +1,40 @@
+#pragma once
+// The root of a UI tree: a reference canvas of 1080×1920 units scaled to the window. The scale
+// blends matching the width and matching the height (0 = width, 1 = height, 0.5 = halfway in log
+// space), so that a 9:16 window shows the reference canvas exactly and other shapes stay balanced.
+#include "platform/engine/Math.h"
+#include "platform/engine/ui/UiComponent.h"
+
+namespace rr::ui {
+
+class Canvas : public UiComponent {
+ public:
+  static constexpr float kReferenceWidth = 1080.f;
+  static constexpr float kReferenceHeight = 1920.f;
+
+  Vec2 referenceResolution() const { return reference_; }
+  void setReferenceResolution(Vec2 r);
+  float matchWidthOrHeight() const { return match_; }
+  void setMatchWidthOrHeight(float m);
+  // Later canvases draw over earlier ones; equal orders keep the order they were shown in.
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int order);
+
+  // Window pixels per canvas unit for a window of this size.
+  float ScaleFor(int width, int height) const;
+  // The canvas in units for a window of this size.
+  Vec2 SizeFor(int width, int height) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  uint64_t shownOrder() const { return shownOrder_; }
+
+ private:
+  Vec2 reference_{kReferenceWidth, kReferenceHeight};
+  float match_ = 0.5f;
+  int sortingOrder_ = 0;
+  uint64_t shownOrder_ = 0;
+};
+
+}  // namespace rr::ui

@@ -1,0 +1,346 @@
+#include "platform/engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/StateDump.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Panel.h"
+#include "platform/engine/ui/PointerTarget.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollView.h"
+
+namespace rr::ui {
+namespace {
+
+// A drag this far (a fraction of the window's height) turns a press on a button into a scroll.
+constexpr float kDragThreshold = 0.012f;
+
+struct Hit {
+  Rect rect;
+  PointerTarget* target;  // nullptr: a graphic that blocks without answering
+  ScrollView* scroll;     // the scroll view around it, if any
+};
+
+// Window pixels = local units * s + t.
+struct Xform {
+  Vec2 s{1};
+  Vec2 t{0};
+  Vec2 apply(Vec2 p) const { return p * s + t; }
+};
+
+struct State {
+  std::vector<Canvas*> canvases;
+  uint64_t canvasSeq = 0;
+  bool dirty = true;
+  uint32_t structure = 1;
+  int width = -1, height = -1;
+  uint64_t layouts = 0;
+  std::vector<UiQuad> quads;
+  std::vector<Hit> hits;
+  float canvasScale = 1;
+  Ref<PointerTarget> captured;
+  Ref<ScrollView> capturedScroll;
+  Vec2 pressAt{0}, lastAt{0};
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+Vec4 intersect(const Vec4& clip, const Rect& r) {
+  return Vec4(std::max(clip.x, r.min.x), std::max(clip.y, r.min.y), std::min(clip.z, r.max.x),
+              std::min(clip.w, r.max.y));
+}
+
+Rect clipped(const Rect& r, const Vec4& clip) {
+  Rect c;
+  c.min = Vec2(std::max(r.min.x, clip.x), std::max(r.min.y, clip.y));
+  c.max = Vec2(std::min(r.max.x, clip.z), std::min(r.max.y, clip.w));
+  return c;
+}
+
+bool hasCanvasAncestor(const GameObject& o) {
+  for (GameObject* p = o.parent(); p; p = p->parent())
+    if (p->GetComponent<Canvas>()) return true;
+  return false;
+}
+
+void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& clip, const Vec4& tint,
+           PointerTarget* target, ScrollView* scroll, const Rect* root) {
+  if (!o.activeInHierarchy()) return;
+  State& s = state();
+  RectTransform* rt = o.GetComponent<RectTransform>();
+  Rect local = root ? *root : (rt ? rt->ComputeIn(parentLocal) : parentLocal);
+  Xform x = xf;
+  const RectTransform::Parts* parts = rt ? &rt->parts() : nullptr;
+  PointerTarget* own = parts && parts->target && parts->target->enabled() ? parts->target : nullptr;
+  if (rt && !root) {
+    Vec2 sc = rt->scale();
+    if (own) sc *= own->feedbackScale();
+    if (sc != Vec2(1)) {
+      const Vec2 pivot = local.min + local.size() * rt->pivot();
+      x.s = xf.s * sc;
+      x.t = xf.t + pivot * (Vec2(1) - sc) * xf.s;
+    }
+  }
+  Rect screen;
+  const Vec2 a = x.apply(local.min), b = x.apply(local.max);
+  screen.min = glm::min(a, b);
+  screen.max = glm::max(a, b);
+  if (rt) {
+    Rect canvasRect{screen.min / s.canvasScale, screen.max / s.canvasScale};
+    rt->StoreLayout(canvasRect, screen, xf.s.y);
+  }
+  Vec4 t = tint;
+  if (own) {
+    t *= own->tint();
+    target = own;
+  }
+  ScrollView* ownScroll = parts && parts->scroll && parts->scroll->enabled() ? parts->scroll : nullptr;
+  if (parts && parts->graphic && parts->graphic->enabled()) {
+    DrawContext ctx{screen, clip, x.s.y, t};
+    parts->graphic->Emit(ctx, s.quads);
+    if (parts->graphic->raycastTarget()) {
+      const Rect r = clipped(screen, clip);
+      if (!r.empty()) s.hits.push_back({r, target, ownScroll ? ownScroll : scroll});
+    }
+  }
+  if (own) {
+    // A widget answers over its whole rect, with or without a graphic of its own.
+    const Rect r = clipped(screen, clip);
+    if (!r.empty()) s.hits.push_back({r, own, ownScroll ? ownScroll : scroll});
+  }
+  const Vec4 childClip = ownScroll ? intersect(clip, screen) : clip;
+  ScrollView* childScroll = ownScroll ? ownScroll : scroll;
+  const auto& children = o.transform().children();
+  for (size_t i = 0; i < children.size(); ++i)
+    visit(children[i]->gameObject(), local, x, childClip, t, target, childScroll, nullptr);
+}
+
+std::vector<Canvas*>& sortedCanvases() {
+  auto& c = state().canvases;
+  std::sort(c.begin(), c.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->shownOrder() < b->shownOrder();
+  });
+  return c;
+}
+
+const Hit* hitAt(Vec2 p) {
+  const auto& hits = state().hits;
+  for (size_t i = hits.size(); i-- > 0;)
+    if (hits[i].rect.Contains(p)) return &hits[i];
+  return nullptr;
+}
+
+// The widget's rect as it is when not pressed (the press feedback shrinks it a little), so that a
+// release where the press began always counts as over it.
+bool overUnpressed(PointerTarget& t, Vec2 p) {
+  const RectTransform* rt = t.gameObject().GetComponent<RectTransform>();
+  if (!rt) return false;
+  const Rect& r = rt->screenRect();
+  const float k = 1.f / t.feedbackScale();
+  const Vec2 pivot = r.min + r.size() * rt->pivot();
+  Rect grown{pivot + (r.min - pivot) * k, pivot + (r.max - pivot) * k};
+  return grown.Contains(p);
+}
+
+void collectPanels(GameObject& o, std::vector<std::string>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (const Panel* p = o.GetComponent<Panel>(); p && p->enabled()) out.push_back(o.name());
+  for (Transform* child : o.transform().children()) collectPanels(child->gameObject(), out);
+}
+
+}  // namespace
+
+void UiSystem::Install() {
+  State& s = state();
+  s.captured.reset();
+  s.capturedScroll.reset();
+  s.dirty = true;
+  Engine::AddInputSystem(&UiSystem::RoutePointer);
+  Engine::AddFrameEndSystem(&UiSystem::BuildDrawList);
+  StateDump::Register("panels", [] { return nlohmann::json(ShownPanels()); });
+}
+
+void UiSystem::MarkDirty() { state().dirty = true; }
+
+void UiSystem::MarkStructureChanged() {
+  State& s = state();
+  ++s.structure;
+  s.dirty = true;
+}
+
+uint32_t UiSystem::structureVersion() { return state().structure; }
+
+uint64_t UiSystem::AddCanvas(Canvas& canvas) {
+  State& s = state();
+  if (std::find(s.canvases.begin(), s.canvases.end(), &canvas) == s.canvases.end()) s.canvases.push_back(&canvas);
+  s.dirty = true;
+  return ++s.canvasSeq;
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  State& s = state();
+  s.canvases.erase(std::remove(s.canvases.begin(), s.canvases.end(), &canvas), s.canvases.end());
+  s.dirty = true;
+}
+
+void UiSystem::Layout() {
+  State& s = state();
+  const int w = Input::screenWidth(), h = Input::screenHeight();
+  if (!s.dirty && w == s.width && h == s.height) return;
+  s.dirty = false;
+  s.width = w;
+  s.height = h;
+  ++s.layouts;
+  s.quads.clear();
+  s.hits.clear();
+  const Vec4 window(0, 0, static_cast<float>(w), static_cast<float>(h));
+  for (Canvas* c : sortedCanvases()) {
+    GameObject& o = c->gameObject();
+    if (!o.activeInHierarchy() || hasCanvasAncestor(o)) continue;
+    s.canvasScale = c->ScaleFor(w, h);
+    const Rect root{Vec2(0), c->SizeFor(w, h)};
+    Xform x;
+    x.s = Vec2(s.canvasScale);
+    visit(o, root, x, window, Vec4(1), nullptr, nullptr, &root);
+  }
+}
+
+void UiSystem::BuildDrawList() {
+  Layout();
+  UiDrawList& list = UiDrawList::Current();
+  list.Clear();
+  for (const UiQuad& q : state().quads) list.Add(q);
+}
+
+const std::vector<UiQuad>& UiSystem::quads() { return state().quads; }
+uint64_t UiSystem::layoutCount() { return state().layouts; }
+
+PointerTarget* UiSystem::TargetAt(Vec2 windowPosition) {
+  Layout();
+  const Hit* hit = hitAt(windowPosition);
+  return hit ? hit->target : nullptr;
+}
+
+void UiSystem::RoutePointer() {
+  State& s = state();
+  const Vec3 mp = Input::mousePosition();
+  const Vec2 pos(mp.x, mp.y);
+  if (Input::GetMouseButtonDown(0)) {
+    if (PointerTarget* old = s.captured.get()) old->OnPointerCancel();
+    s.captured.reset();
+    s.capturedScroll.reset();
+    Layout();
+    const Hit* hit = hitAt(pos);
+    if (!hit) return;
+    PointerTarget* t = hit->target && hit->target->accepting() ? hit->target : nullptr;
+    ScrollView* scroll = hit->scroll && hit->scroll->accepting() ? hit->scroll : nullptr;
+    // A press on something that does not answer (a faded button, an entry's picture) still scrolls.
+    if (!t && scroll) t = scroll;
+    if (!t) return;
+    s.captured = t;
+    if (scroll && static_cast<PointerTarget*>(scroll) != t) s.capturedScroll = scroll;
+    s.pressAt = s.lastAt = pos;
+    Input::SetPressTakenByUi(true);
+    t->OnPointerDown(pos);
+    return;
+  }
+  PointerTarget* t = s.captured.get();
+  if (!t) return;
+  if (!t->accepting()) {
+    t->OnPointerCancel();
+    s.captured.reset();
+    return;
+  }
+  const bool up = Input::GetMouseButtonUp(0);
+  if (Input::GetMouseButton(0) || up) {
+    const Vec2 delta = pos - s.lastAt;
+    if (delta != Vec2(0)) {
+      ScrollView* scroll = s.capturedScroll.get();
+      if (!t->keepsDrag()) {
+        const float threshold = kDragThreshold * static_cast<float>(Input::screenHeight());
+        if (scroll && scroll->accepting() && glm::length(pos - s.pressAt) > threshold) {
+          t->OnPointerCancel();
+          t = scroll;
+          s.captured = t;
+          s.capturedScroll.reset();
+          t->OnPointerDown(s.pressAt);
+          t->OnPointerDrag(pos, pos - s.pressAt);
+        }
+      } else {
+        t->OnPointerDrag(pos, delta);
+      }
+      s.lastAt = pos;
+    }
+  }
+  if (up) {
+    Layout();
+    const bool over = overUnpressed(*t, pos);
+    s.captured.reset();
+    s.capturedScroll.reset();
+    t->OnPointerUp(pos, over);
+  }
+}
+
+bool UiSystem::PressByName(std::string_view objectName, std::string* reason) {
+  auto fail = [&](std::string why) {
+    if (reason) *reason = std::move(why);
+    else Log::Warning(why);
+    return false;
+  };
+  Button* found = nullptr;
+  int buttons = 0;
+  bool named = false;
+  for (GameObject* o : GameObject::All()) {
+    if (o->destroyPending() || o->name() != objectName) continue;
+    named = true;
+    if (Button* b = o->GetComponent<Button>()) {
+      ++buttons;
+      found = b;
+    }
+  }
+  const std::string name(objectName);
+  if (!found)
+    return fail(named ? "'" + name + "' is not a button" : "no button named '" + name + "'");
+  if (buttons > 1)
+    return fail(std::to_string(buttons) + " buttons are named '" + name + "'; a widget's name must be unique");
+  if (!found->gameObject().activeInHierarchy()) return fail("button '" + name + "' is hidden");
+  if (!found->enabled()) return fail("button '" + name + "' is disabled");
+  if (!found->interactable()) return fail("button '" + name + "' is not interactable");
+  found->Click();
+  return true;
+}
+
+std::vector<std::string> UiSystem::ShownPanels() {
+  std::vector<std::string> out;
+  for (Canvas* c : sortedCanvases()) {
+    GameObject& o = c->gameObject();
+    if (!hasCanvasAncestor(o)) collectPanels(o, out);
+  }
+  return out;
+}
+
+std::vector<std::string> UiSystem::DuplicateNames() {
+  std::map<std::string, int> seen;
+  for (GameObject* o : GameObject::All())
+    if (!o->destroyPending() && o->GetComponent<RectTransform>()) ++seen[o->name()];
+  std::vector<std::string> out;
+  for (const auto& [name, n] : seen)
+    if (n > 1) out.push_back(name);
+  return out;
+}
+
+}  // namespace rr::ui

@@ -1,0 +1,67 @@
+#pragma once
+// The UI toolkit's frame work. Each frame it routes the pointer (right after the frame's input) and,
+// at the end of the frame, lays out every shown canvas and fills rr::UiDrawList::Current() with the
+// quads to draw, in order (a parent before its children, siblings in order, canvases by sorting
+// order). Layout runs only when something changed: a widget shown, hidden, moved or filled, a text
+// changed, or the window resized.
+//
+// Pointer: a press goes to the topmost button, slider or scroll view under it (a graphic that is a
+// raycast target blocks what lies beneath) and that widget follows the press until its release; a
+// button inside a scroll view hands a drag on to the scroll view. The game still reads the pointer
+// through rr::Input; Input::pressTakenByUi() tells it that a widget took the press.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/UiDrawList.h"
+
+namespace rr::ui {
+
+class Canvas;
+class PointerTarget;
+
+class UiSystem {
+ public:
+  // Registers the pointer routing (an engine input system), the draw-list building (an end-of-frame
+  // system) and the "panels" entry of the state dump. Call once per engine life (again after
+  // Engine::Shutdown, which forgets the engine's systems).
+  static void Install();
+
+  // Clicks the button with this object name, as a press by a script does. False, with the reason
+  // in `reason` (or logged when `reason` is null), when there is no such button, more than one, or
+  // it is hidden, disabled or not interactable.
+  static bool PressByName(std::string_view objectName, std::string* reason = nullptr);
+  // The object names of the panels shown (objects with a Panel, active), in drawing order.
+  static std::vector<std::string> ShownPanels();
+  // Names borne by more than one widget (objects with a RectTransform): they must be unique.
+  static std::vector<std::string> DuplicateNames();
+
+  // The widget that a press at this window position would reach (nullptr: none, or a blocking
+  // graphic without one).
+  static PointerTarget* TargetAt(Vec2 windowPosition);
+
+  // Lays the tree out now if anything changed since the last layout.
+  static void Layout();
+  static void BuildDrawList();
+  static void RoutePointer();
+  static const std::vector<UiQuad>& quads();
+  static uint64_t layoutCount();
+
+  // The widgets' side.
+  static void MarkDirty();
+  static void MarkStructureChanged();
+  static uint32_t structureVersion();
+  static uint64_t AddCanvas(Canvas& canvas);
+  static void RemoveCanvas(Canvas& canvas);
+};
+
+// The same, as the program's script and the game call them.
+inline void InstallUi() { UiSystem::Install(); }
+inline bool PressByName(std::string_view objectName, std::string* reason = nullptr) {
+  return UiSystem::PressByName(objectName, reason);
+}
+inline std::vector<std::string> ShownPanels() { return UiSystem::ShownPanels(); }
+
+}  // namespace rr::ui

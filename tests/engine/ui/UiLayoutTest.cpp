@@ -1,0 +1,192 @@
+// Where widgets land at two window shapes, what the draw list holds, and when texts lay out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/UiTestSupport.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TextureRegistry.h"
+#include "platform/engine/UiDrawList.h"
+#include "platform/engine/ui/FontAtlas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+namespace rr::ui::test {
+namespace {
+
+void expectRect(const Rect& r, Vec2 min, Vec2 max) {
+  EXPECT_NEAR(r.min.x, min.x, 0.01f);
+  EXPECT_NEAR(r.min.y, min.y, 0.01f);
+  EXPECT_NEAR(r.max.x, max.x, 0.01f);
+  EXPECT_NEAR(r.max.y, max.y, 0.01f);
+}
+
+class UiLayout : public UiFixture {};
+
+TEST_F(UiLayout, AnchorsPivotsAndStretchAtTwoWindowShapes) {
+  // A corner badge, a panel inset from the edges, and a child inset inside the badge.
+  GameObject& badge = widget("badge", Vec2(1, 1), Vec2(1, 1), Vec2(-40, -40), Vec2(200, 100));
+  GameObject& panel = GameObject::Create("panel", canvasObject);
+  RectTransform::Of(panel).Stretch(Vec2(20, 20), Vec2(-20, -20));
+  GameObject& inner = GameObject::Create("inner", &badge);
+  RectTransform::Of(inner).Stretch(Vec2(10, 10), Vec2(-10, -10));
+  struct Case {
+    int w, h;
+    float scale;
+    Vec2 badgeMin, badgeMax, panelMin, panelMax;
+  };
+  // 9:16 shows the reference canvas exactly (scale 0.5); a square window blends width and height:
+  // sqrt(1 × 0.5625) = 0.75, a canvas of 1440 × 1440 units.
+  const Case cases[] = {
+      {540, 960, 0.5f, {840, 1780}, {1040, 1880}, {20, 20}, {1060, 1900}},
+      {1080, 1080, 0.75f, {1200, 1300}, {1400, 1400}, {20, 20}, {1420, 1420}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Input::SetScreenSize(c.w, c.h);
+    frame();
+    EXPECT_FLOAT_EQ(canvas->ScaleFor(c.w, c.h), c.scale);
+    expectRect(rt(badge).canvasRect(), c.badgeMin, c.badgeMax);
+    expectRect(rt(badge).screenRect(), c.badgeMin * c.scale, c.badgeMax * c.scale);
+    expectRect(rt(panel).canvasRect(), c.panelMin, c.panelMax);
+    expectRect(rt(inner).canvasRect(), c.badgeMin + Vec2(10), c.badgeMax - Vec2(10));
+    const Vec2 pivot = rt(badge).screenPosition();
+    EXPECT_NEAR(pivot.x, c.badgeMax.x * c.scale, 0.01f);
+    EXPECT_NEAR(pivot.y, c.badgeMax.y * c.scale, 0.01f);
+  }
+}
+
+TEST_F(UiLayout, ScaleShrinksTheWholeSubtreeAboutThePivot) {
+  GameObject& box = widget("box", Vec2(0, 0), Vec2(0, 0), Vec2(100, 100), Vec2(400, 200));
+  GameObject& child = widget("child", Vec2(1, 1), Vec2(1, 1), Vec2(0, 0), Vec2(100, 100), &box);
+  rt(box).setScale(Vec2(0.5f));
+  frame();
+  expectRect(rt(box).canvasRect(), {100, 100}, {300, 200});
+  expectRect(rt(child).canvasRect(), {250, 150}, {300, 200});
+}
+
+TEST_F(UiLayout, DrawListIsInTreeOrderWithFillAndCornersInPixels) {
+  GameObject& back = widget("back", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(800, 400));
+  Image& backImage = back.AddComponent<Image>();
+  backImage.setColor(Vec4(0, 0, 1, 1));
+  backImage.setCornerRadius(40);
+  GameObject& bar = widget("bar", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(600, 100), &back);
+  Image& barImage = bar.AddComponent<Image>();
+  barImage.setColor(Vec4(1, 0, 0, 1));
+  barImage.setFillAmount(0.25f);
+  // A later canvas with a lower sorting order draws first.
+  GameObject& under = GameObject::Create("under");
+  under.AddComponent<Canvas>().setSortingOrder(-1);
+  GameObject& underBox = GameObject::Create("underBox", &under);
+  RectTransform::Of(underBox).Stretch();
+  underBox.AddComponent<Image>().setColor(Vec4(0, 1, 0, 1));
+  frame();
+
+  const auto& quads = UiDrawList::Current().quads();
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_EQ(quads[0].color, Vec4(0, 1, 0, 1));
+  EXPECT_EQ(quads[1].color, Vec4(0, 0, 1, 1));
+  EXPECT_FLOAT_EQ(quads[1].cornerRadius, 20.f);  // 40 units at half scale
+  EXPECT_EQ(quads[2].color, Vec4(1, 0, 0, 1));
+  // The bar keeps its shape; a quarter of it shows, from the left.
+  EXPECT_FLOAT_EQ(quads[2].min.x, 270 - 150);
+  EXPECT_FLOAT_EQ(quads[2].max.x, 270 + 150);
+  EXPECT_FLOAT_EQ(quads[2].clip.z, 270 - 150 + 75);
+
+  barImage.setFillOrigin(Image::FillOrigin::End);
+  frame();
+  EXPECT_FLOAT_EQ(UiDrawList::Current().quads()[2].clip.x, 270 + 150 - 75);
+  barImage.setFillAmount(0);
+  frame();
+  EXPECT_EQ(UiDrawList::Current().quads().size(), 2u);
+
+  Log::SetEchoToStderr(false);
+  Log::StartCapture();
+  barImage.setFillAmount(std::nanf(""));
+  EXPECT_TRUE(Log::CapturedContains("fill amount must be a number"));
+  EXPECT_EQ(barImage.fillAmount(), 0.f);
+  Log::SetEchoToStderr(true);
+
+  // Hiding a widget takes it and its children out of the list.
+  back.SetActive(false);
+  frame();
+  EXPECT_EQ(UiDrawList::Current().quads().size(), 1u);
+}
+
+TEST_F(UiLayout, LaysOutOnlyWhenSomethingChanges) {
+  GameObject& label = widget("label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(600, 120));
+  Text& text = label.AddComponent<Text>();
+  text.setText("Score 123");
+  frame();
+  const uint64_t layouts = UiSystem::layoutCount();
+  const size_t quads = UiDrawList::Current().quads().size();
+  Engine::RunFrames(10);
+  EXPECT_EQ(UiSystem::layoutCount(), layouts);
+  EXPECT_EQ(UiDrawList::Current().quads().size(), quads);  // the list is filled again every frame
+  EXPECT_EQ(text.layouts(), 1u);
+
+  text.setText("Score 123");  // the same text: nothing to do
+  frame();
+  EXPECT_EQ(text.layouts(), 1u);
+  text.setText("Score 124");
+  frame();
+  EXPECT_EQ(text.layouts(), 2u);
+  Input::SetScreenSize(1080, 1920);  // a new pixel size: the glyphs are laid out again
+  frame();
+  EXPECT_EQ(text.layouts(), 3u);
+  EXPECT_GT(UiSystem::layoutCount(), layouts);
+}
+
+TEST_F(UiLayout, TextDrawsCentredGlyphsFromTheAtlas) {
+  ASSERT_TRUE(FontAtlas::Get().ok()) << FontAtlas::Get().error();
+  GameObject& label = widget("label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(800, 200));
+  Text& text = label.AddComponent<Text>();
+  text.setFontSize(80);
+  text.setColor(Vec4(1, 1, 0, 1));
+  text.setText("Best 42");
+  frame();
+  const auto& quads = UiDrawList::Current().quads();
+  ASSERT_EQ(quads.size(), 6u);  // the space draws nothing
+  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+  const Texture* atlas = TextureRegistry::Get(FontAtlas::Get().texture());
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->channels, 1);
+  for (const UiQuad& q : quads) {
+    EXPECT_EQ(q.texture, FontAtlas::Get().texture());
+    EXPECT_EQ(q.color, Vec4(1, 1, 0, 1));
+    // Each glyph's pixels in the atlas hold some ink.
+    const int x0 = static_cast<int>(q.uvMin.x * atlas->width), x1 = static_cast<int>(q.uvMax.x * atlas->width);
+    const int y0 = static_cast<int>(q.uvMax.y * atlas->height), y1 = static_cast<int>(q.uvMin.y * atlas->height);
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ink += atlas->pixels[static_cast<size_t>(y) * atlas->width + x] > 128;
+    EXPECT_GT(ink, 0);
+    left = std::min(left, q.min.x);
+    right = std::max(right, q.max.x);
+    bottom = std::min(bottom, q.min.y);
+    top = std::max(top, q.max.y);
+  }
+  // Centred in the rect (x 70 … 470, y 430 … 530 in pixels), about 40 pixels tall for capitals.
+  EXPECT_NEAR((left + right) * 0.5f, 270.f, 3.f);
+  EXPECT_NEAR((bottom + top) * 0.5f, 480.f, 8.f);
+  EXPECT_NEAR(top - bottom, 40.f * 0.73f, 6.f);
+}
+
+TEST_F(UiLayout, TextWrapsAtSpacesAndShowsBadBytesAsReplacement) {
+  GameObject& label = widget("label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(300, 600));
+  Text& text = label.AddComponent<Text>();
+  text.setFontSize(50);
+  text.setText("tap to play again");
+  frame();
+  const float line = text.preferredSize().y;
+  text.setWrap(false);
+  frame();
+  EXPECT_GT(text.preferredSize().x, 300.f);
+  EXPECT_FLOAT_EQ(line, 2 * text.preferredSize().y);  // "tap to play" / "again"
+  text.setText("A\xff" "B\xe2\x82");                    // a stray byte and a cut-short sequence
+  frame();
+  EXPECT_EQ(text.glyphCount(), 4u);
+}
+
+}  // namespace
+}  // namespace rr::ui::test
