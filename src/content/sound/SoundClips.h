@@ -1,0 +1,23 @@
+#pragma once
+// The game's sounds, synthesised once at start from short envelopes and chords: the effects and a
+// looping music track of four sections (about a minute before it repeats).
+#include <memory>
+
+#include "platform/engine/audio/AudioClip.h"
+
+namespace content {
+
+class SoundClips {
+ public:
+  static constexpr int kSampleRate = 22050;
+
+  // The clips, made on the first call and kept for the life of the program.
+  static const SoundClips& Get();
+
+  std::shared_ptr<const rr::AudioClip> coin, swipe, police, rumble, item, click, revive, newHighScore, music;
+
+ private:
+  SoundClips();
+};
+
+}  // namespace content
