@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -24,9 +25,10 @@ constexpr int32_t kTotal = 1'000'000;
 constexpr int32_t kMove = 7;
 
 // The child: creates the keys in one group if missing, then moves kMove coins per group until killed,
-// flushing after each write as the game's accessors do.
-[[noreturn]] void moveCoinsForever(const std::string& dir) {
-  auto store = SqliteStore::Open(dir);
+// flushing after each write as the game's accessors do. After each group it reports the number of
+// moves committed down `report`.
+[[noreturn]] void moveCoinsForever(const std::string& dir, SqliteStore::Durability durability, int report) {
+  auto store = SqliteStore::Open(dir, durability);
   if (!store->persistent()) _exit(2);
   {
     WriteGroup group(*store);
@@ -40,34 +42,56 @@ constexpr int32_t kMove = 7;
     }
   }
   for (;;) {
-    WriteGroup group(*store);
-    store->SetInt("from", store->GetInt("from") - kMove);
-    store->Flush();
-    store->SetInt("to", store->GetInt("to") + kMove);
-    store->Flush();
-    store->SetInt("moves", store->GetInt("moves") + 1);
-    store->Flush();
+    {
+      WriteGroup group(*store);
+      store->SetInt("from", store->GetInt("from") - kMove);
+      store->Flush();
+      store->SetInt("to", store->GetInt("to") + kMove);
+      store->Flush();
+      store->SetInt("moves", store->GetInt("moves") + 1);
+      store->Flush();
+    }
+    const int32_t committed = store->GetInt("moves");
+    if (write(report, &committed, sizeof committed) != sizeof committed) _exit(3);
   }
 }
 
-TEST(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
+// The last count the child reported before it died, or -1.
+int32_t lastReported(int fd) {
+  int32_t last = -1, value = 0;
+  while (read(fd, &value, sizeof value) == sizeof value) last = value;
+  return last;
+}
+
+// Both settings keep every commit when the game is killed; they differ only on a power cut.
+class StoreCrash : public ::testing::TestWithParam<SqliteStore::Durability> {};
+
+TEST_P(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
   TempSaveDir tmp;
   Log::SetEchoToStderr(false);
   const auto seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> pauseMicros(0, 15000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1250);
 
   int kills = 0;
   int32_t moves = 0;
-  while (std::chrono::steady_clock::now() < deadline && kills < 500) {
+  while (std::chrono::steady_clock::now() < deadline && kills < 300) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) moveCoinsForever(tmp.dir());
+    if (pid == 0) {
+      close(report[0]);
+      moveCoinsForever(tmp.dir(), GetParam(), report[1]);
+    }
+    close(report[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(random)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    const int32_t reported = lastReported(report[0]);
+    close(report[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
     ++kills;
 
@@ -76,12 +100,17 @@ TEST(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
     ASSERT_TRUE(tmp.filesStartingWith("save-damaged-").empty()) << "after kill " << kills;
     if (!store->HasKey("moves")) {
       ASSERT_FALSE(store->HasKey("from") || store->HasKey("to")) << "half the start values, kill " << kills;
+      ASSERT_EQ(reported, -1) << "committed moves were lost, kill " << kills;
       continue;
     }
     const int32_t from = store->GetInt("from"), to = store->GetInt("to"), now = store->GetInt("moves");
     ASSERT_EQ(int64_t{from} + to, kTotal) << "after kill " << kills << " (seed " << seed << ")";
     ASSERT_EQ(int64_t{to}, int64_t{now} * kMove) << "after kill " << kills;
-    ASSERT_GE(now, moves) << "a committed move was lost, kill " << kills;
+    // Every move reported as committed is in the file; at most the one in flight is beyond it.
+    ASSERT_GE(now, std::max(moves, reported)) << "a committed move was lost, kill " << kills;
+    if (reported >= 0) {
+      ASSERT_LE(now, reported + 1) << "kill " << kills;
+    }
     moves = now;
   }
   Log::SetEchoToStderr(true);
@@ -91,6 +120,12 @@ TEST(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
   RecordProperty("kills", kills);
   RecordProperty("moves", moves);
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, StoreCrash,
+                         ::testing::Values(SqliteStore::Durability::PowerLoss, SqliteStore::Durability::ProcessCrash),
+                         [](const auto& info) {
+                           return info.param == SqliteStore::Durability::PowerLoss ? "PowerLoss" : "ProcessCrash";
+                         });
 
 }  // namespace
 }  // namespace rr
