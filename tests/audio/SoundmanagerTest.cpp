@@ -20,7 +20,7 @@
 namespace game {
 namespace {
 
-using Op = void (Soundmanager::*)();
+using Op = void (*)(Soundmanager&);
 struct Play {
   const char* op;
   Op call;
@@ -28,15 +28,15 @@ struct Play {
 };
 // Every operation that plays a sound under the setting, with the child it plays.
 const Play kPlays[] = {
-    {"PlayBackgroudSound", &Soundmanager::PlayBackgroudSound, "backgroud"},
-    {"Continued", &Soundmanager::Continued, "backgroud"},
-    {"PlayPoliceSound", &Soundmanager::PlayPoliceSound, "police"},
-    {"PlaySwipe", &Soundmanager::PlaySwipe, "slide"},
-    {"Getitemplay", &Soundmanager::Getitemplay, "Getitem"},
-    {"PlayAgain", &Soundmanager::PlayAgain, "PlayAgian"},
-    {"PlaynewHighscore", &Soundmanager::PlaynewHighscore, "newhighscore"},
-    {"Playruang", &Soundmanager::Playruang, "rung"},
-    {"OpenSoundClic", &Soundmanager::OpenSoundClic, "Uiclick"},
+    {"PlayBackgroudSound", [](Soundmanager& s) { s.PlayBackgroudSound(); }, "backgroud"},
+    {"Continued", [](Soundmanager& s) { s.Continued(); }, "backgroud"},
+    {"PlayPoliceSound", [](Soundmanager& s) { s.PlayPoliceSound(); }, "police"},
+    {"PlaySwipe", [](Soundmanager& s) { s.PlaySwipe(); }, "slide"},
+    {"Getitemplay", [](Soundmanager& s) { s.Getitemplay(); }, "Getitem"},
+    {"PlayAgain", [](Soundmanager& s) { s.PlayAgain(); }, "PlayAgian"},
+    {"PlaynewHighscore", [](Soundmanager& s) { s.PlaynewHighscore(); }, "newhighscore"},
+    {"Playruang", [](Soundmanager& s) { s.Playruang(); }, "rung"},
+    {"OpenSoundClic", [](Soundmanager& s) { s.OpenSoundClic(); }, "Uiclick"},
 };
 const char* const kChildren[] = {"backgroud", "police", "slide", "coin", "rung",
                                  "Getitem", "Uiclick", "PlayAgian", "newhighscore"};
@@ -116,7 +116,7 @@ TEST_F(SoundmanagerTest, WithTheSettingOnEachOperationPlaysItsSoundFromTheStart)
     source(p.child).Play();
     rr::Engine::RunFrames(2);
     ASSERT_GT(source(p.child).time(), 0.f);
-    (sounds->*p.call)();
+    p.call(*sounds);
     EXPECT_EQ(playing(), std::vector<std::string>{p.child});
     EXPECT_EQ(source(p.child).time(), 0.f);
   }
@@ -135,8 +135,8 @@ TEST_F(SoundmanagerTest, WithTheSettingOffNothingPlaysButPauseAndPlayOnCoinStill
   sounds->PlayBackgroudSound();  // music on while the setting is 1
   data->savesetting(0);
   for (const Play& p : kPlays) {
-    if (p.call == &Soundmanager::PlayBackgroudSound) continue;  // with 0 it pauses (below)
-    (sounds->*p.call)();
+    if (std::string(p.op) == "PlayBackgroudSound") continue;  // with 0 it pauses (below)
+    p.call(*sounds);
   }
   EXPECT_EQ(playing(), std::vector<std::string>{"backgroud"});
   for (int i = 0; i < 10; ++i) sounds->PlayCoinSound();
@@ -178,7 +178,7 @@ TEST_F(SoundmanagerTest, ASettingOtherThanZeroOrOneLeavesEverythingAsItWas) {
   sounds->Pause();
   sounds->PlayBackgroudSound();
   EXPECT_TRUE(source("backgroud").isPaused());  // nor continued
-  for (const Play& p : kPlays) (sounds->*p.call)();
+  for (const Play& p : kPlays) p.call(*sounds);
   sounds->PlayCoinSound();
   EXPECT_TRUE(playing().empty());
   EXPECT_EQ(Soundmanager::pitchsound, 0.75f);

@@ -1,5 +1,6 @@
 #include "content/sound/SoundClips.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -51,20 +52,31 @@ float polyBlep(float t, float dt) {
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
+// One sample of a wave at phase t in [0, 1), with dt the phase step per sample.
+template <Wave W>
+inline float wave(float t, float dt, float duty) {
+  if constexpr (W == Wave::Sine) {
+    return sine()(t);
+  } else if constexpr (W == Wave::Triangle) {
+    return 1.f - 4.f * std::fabs(t - 0.5f);
+  } else if constexpr (W == Wave::Square) {
+    float v = t < duty ? 1.f : -1.f;
+    v += polyBlep(t, dt);
+    float t2 = t + (1.f - duty);
+    if (t2 >= 1.f) t2 -= 1.f;
+    return v - polyBlep(t2, dt);
+  } else {
+    return 2.f * t - 1.f - polyBlep(t, dt);
+  }
+}
+
 float oscillate(Wave w, float phase, float dt, float duty = 0.5f) {
   const float t = phase - std::floor(phase);
   switch (w) {
-    case Wave::Sine: return sine()(t);
-    case Wave::Triangle: return t < 0.5f ? 4.f * t - 1.f : 3.f - 4.f * t;
-    case Wave::Square: {
-      float v = t < duty ? 1.f : -1.f;
-      v += polyBlep(t, dt);
-      float t2 = t + (1.f - duty);
-      t2 -= std::floor(t2);
-      v -= polyBlep(t2, dt);
-      return v;
-    }
-    case Wave::Saw: return 2.f * t - 1.f - polyBlep(t, dt);
+    case Wave::Sine: return wave<Wave::Sine>(t, dt, duty);
+    case Wave::Triangle: return wave<Wave::Triangle>(t, dt, duty);
+    case Wave::Square: return wave<Wave::Square>(t, dt, duty);
+    case Wave::Saw: return wave<Wave::Saw>(t, dt, duty);
   }
   return 0.f;
 }
@@ -134,25 +146,68 @@ struct Tone {
   float cutoff = 0.f;  // one-pole low-pass; 0 leaves it open
 };
 
-void note(Track& tr, const Tone& tone, float start, float held, float midi, float gain) {
-  const float hz = midiHz(midi);
+// Notes of one tone struck together (a chord shares the envelope and the pass over the samples).
+template <Wave W, int N>
+void renderNote(Track& tr, const Tone& tone, float start, float held, const float* midi, float gain) {
   const size_t first = tr.at(start);
   const size_t count = static_cast<size_t>(tone.env.total(held) * kRate);
-  float phase = 0.f;
+  const size_t size = tr.s.size();
+  float* out = tr.s.data();
+  float phase[N] = {};
+  float plainDt[N];
+  for (int k = 0; k < N; ++k) plainDt[k] = midiHz(midi[k]) / kRate;
   OnePole lp;
   if (tone.cutoff > 0) lp.setCutoff(tone.cutoff);
-  for (size_t i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    float f = hz;
-    if (tone.vibratoDepth > 0 && t > tone.vibratoDelay)
-      f *= std::exp2(tone.vibratoDepth / 12.f * sine()(tone.vibratoRate * (t - tone.vibratoDelay)));
-    const float dt = f / kRate;
-    float v = oscillate(tone.wave, phase, dt, tone.duty);
-    phase += dt;
-    if (phase > 1.f) phase -= 1.f;
-    if (tone.cutoff > 0) v = lp.low(v);
-    tr.add(first + i, v * tone.env.at(t, held) * gain);
+  // The envelope in straight pieces between its corners, stepped per sample (a minute of music
+  // is millions of samples).
+  const Envelope& e = tone.env;
+  float corners[5] = {0.f, e.attack, e.attack + e.decay, held, e.total(held)};
+  std::sort(corners, corners + 5);
+  size_t i = 0;
+  float bend = 1.f;
+  for (int piece = 0; piece < 4; ++piece) {
+    const size_t end = std::min(count, static_cast<size_t>(corners[piece + 1] * kRate));
+    if (end <= i) continue;
+    const float t0 = static_cast<float>(i) / kRate, t1 = static_cast<float>(end) / kRate;
+    float level = e.at(t0, held);
+    const float step = (e.at(std::max(t0, t1 - 1e-6f), held) - level) / static_cast<float>(end - i);
+    for (; i < end; ++i, level += step) {
+      // Vibrato moves slowly: its bend is worked out every 16 samples.
+      if (tone.vibratoDepth > 0 && (i & 15) == 0) {
+        const float t = static_cast<float>(i) / kRate;
+        if (t > tone.vibratoDelay)
+          bend = std::exp2(tone.vibratoDepth / 12.f * sine()(tone.vibratoRate * (t - tone.vibratoDelay)));
+      }
+      float v = 0.f;
+      for (int k = 0; k < N; ++k) {
+        const float dt = plainDt[k] * bend;
+        v += wave<W>(phase[k], dt, tone.duty);
+        phase[k] += dt;
+        if (phase[k] >= 1.f) phase[k] -= 1.f;
+      }
+      if (tone.cutoff > 0) v = lp.low(v);
+      size_t at = first + i;
+      if (at >= size) {
+        if (!tr.wrap) return;
+        at %= size;
+      }
+      out[at] += v * level * gain;
+    }
   }
+}
+
+void note(Track& tr, const Tone& tone, float start, float held, float midi, float gain) {
+  switch (tone.wave) {
+    case Wave::Sine: return renderNote<Wave::Sine, 1>(tr, tone, start, held, &midi, gain);
+    case Wave::Triangle: return renderNote<Wave::Triangle, 1>(tr, tone, start, held, &midi, gain);
+    case Wave::Square: return renderNote<Wave::Square, 1>(tr, tone, start, held, &midi, gain);
+    case Wave::Saw: return renderNote<Wave::Saw, 1>(tr, tone, start, held, &midi, gain);
+  }
+}
+
+// A soft three-note chord on triangle waves (the music's pad).
+void padChord(Track& tr, const Tone& tone, float start, float held, const std::array<float, 3>& midi, float gain) {
+  renderNote<Wave::Triangle, 3>(tr, tone, start, held, midi.data(), gain);
 }
 
 // A pitch glide from one frequency to another (sweeps, sirens).
@@ -432,7 +487,7 @@ std::vector<float> makeMusic() {
         note(tr, pluck, t, 0.05f, ch.tones[kArp[e]] + 12.f, 0.10f);
       }
       // A soft pad holding the chord.
-      for (float m : ch.tones) note(tr, pad, barStart, 3.6f * kBeat, m, sec.halfTime ? 0.07f : 0.045f);
+      padChord(tr, pad, barStart, 3.6f * kBeat, ch.tones, sec.halfTime ? 0.07f : 0.045f);
       // Drums.
       for (int beat = 0; beat < 4; ++beat) {
         const float t = barStart + static_cast<float>(beat) * kBeat;

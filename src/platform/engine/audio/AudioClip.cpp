@@ -37,7 +37,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string_view name, int
       return nullptr;
     }
     const float c = s > 1.f ? 1.f : (s < -1.f ? -1.f : s);
-    pcm[i] = static_cast<int16_t>(std::lround(c * 32767.f));
+    pcm[i] = static_cast<int16_t>(c * 32767.f + (c >= 0.f ? 0.5f : -0.5f));
   }
   return std::make_shared<const AudioClip>(std::string(name), sampleRate, std::move(pcm));
 }
