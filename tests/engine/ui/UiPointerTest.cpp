@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Panel.h"
 #include "platform/engine/ui/ScrollView.h"
+#include "platform/engine/ui/Text.h"
 
 namespace rr::ui::test {
 namespace {
@@ -171,6 +172,21 @@ TEST_F(UiPointer, ShownPanelsListsTheActivePanelsInDrawingOrder) {
   pause.SetActive(true);
   EXPECT_EQ(UiSystem::ShownPanels(), std::vector<std::string>{"panelpause"});
   EXPECT_EQ(StateDump::Build()["panels"], nlohmann::json::array({"panelpause"}));
+}
+
+TEST_F(UiPointer, WithoutDrawingWidgetsAreStillPlacedAndPressed) {
+  Engine::Shutdown();  // start again with a toolkit that only lays out, as a headless run does
+  UiSystem::Install(/*drawing=*/false);
+  canvasObject = &GameObject::Create("canvas");
+  canvas = &canvasObject->AddComponent<Canvas>();
+  Button& b = button("btnplay", {100, 100}, {400, 200});
+  GameObject& label = widget("label", Vec2(0), Vec2(0), {0, 0}, {400, 200}, &b.gameObject());
+  label.AddComponent<Text>().setText("PLAY");
+  tap(px(300, 200));
+  EXPECT_EQ(clicksOf(b), 1);
+  EXPECT_TRUE(UiDrawList::Current().quads().empty());
+  EXPECT_EQ(label.GetComponent<Text>()->layouts(), 0u);
+  EXPECT_NEAR(rt(label).screenRect().max.x, 250.f, 0.01f);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ struct State {
   uint32_t structure = 1;
   int width = -1, height = -1;
   uint64_t layouts = 0;
+  uint64_t copiedLayout = 0;  // the layout whose quads the draw list holds
+  bool drawing = true;
   std::vector<UiQuad> quads;
   std::vector<Hit> hits;
   float canvasScale = 1;
@@ -109,8 +111,10 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   }
   ScrollView* ownScroll = parts && parts->scroll && parts->scroll->enabled() ? parts->scroll : nullptr;
   if (parts && parts->graphic && parts->graphic->enabled()) {
-    DrawContext ctx{screen, clip, x.s.y, t};
-    parts->graphic->Emit(ctx, s.quads);
+    if (s.drawing) {
+      DrawContext ctx{screen, clip, x.s.y, t};
+      parts->graphic->Emit(ctx, s.quads);
+    }
     if (parts->graphic->raycastTarget()) {
       const Rect r = clipped(screen, clip);
       if (!r.empty()) s.hits.push_back({r, target, ownScroll ? ownScroll : scroll});
@@ -164,8 +168,10 @@ void collectPanels(GameObject& o, std::vector<std::string>& out) {
 
 }  // namespace
 
-void UiSystem::Install() {
+void UiSystem::Install(bool drawing) {
   State& s = state();
+  s.drawing = drawing;
+  s.copiedLayout = 0;
   s.captured.reset();
   s.capturedScroll.reset();
   s.dirty = true;
@@ -219,11 +225,17 @@ void UiSystem::Layout() {
   }
 }
 
+bool UiSystem::drawing() { return state().drawing; }
+
 void UiSystem::BuildDrawList() {
+  State& s = state();
   Layout();
   UiDrawList& list = UiDrawList::Current();
+  // The list still holds this layout's quads unless someone emptied it since.
+  if (s.copiedLayout == s.layouts && list.quads().size() == s.quads.size()) return;
   list.Clear();
-  for (const UiQuad& q : state().quads) list.Add(q);
+  for (const UiQuad& q : s.quads) list.Add(q);
+  s.copiedLayout = s.layouts;
 }
 
 const std::vector<UiQuad>& UiSystem::quads() { return state().quads; }

@@ -26,8 +26,11 @@ class UiSystem {
  public:
   // Registers the pointer routing (an engine input system), the draw-list building (an end-of-frame
   // system) and the "panels" entry of the state dump. Call once per engine life (again after
-  // Engine::Shutdown, which forgets the engine's systems).
-  static void Install();
+  // Engine::Shutdown, which forgets the engine's systems). Without `drawing` (headless: nothing is
+  // rendered) the layout still places every widget for the pointer, but no quads are made and texts
+  // are not laid out.
+  static void Install(bool drawing = true);
+  static bool drawing();
 
   // Clicks the button with this object name, as a press by a script does. False, with the reason
   // in `reason` (or logged when `reason` is null), when there is no such button, more than one, or
@@ -58,7 +61,7 @@ class UiSystem {
 };
 
 // The same, as the program's script and the game call them.
-inline void InstallUi() { UiSystem::Install(); }
+inline void InstallUi(bool drawing = true) { UiSystem::Install(drawing); }
 inline bool PressByName(std::string_view objectName, std::string* reason = nullptr) {
   return UiSystem::PressByName(objectName, reason);
 }
