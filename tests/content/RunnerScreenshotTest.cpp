@@ -1,0 +1,166 @@
+// The runner as a player sees it, rendered offscreen: the menu pose, mid-jump, mid-roll and
+// mid-lane-change from behind, and all 27 characters side by side. Each check is on pixels that
+// matter: the figure is on screen (the frame changes where it stands when it is hidden), and every
+// character of the line-up covers its own cell. Set RR_SHOT_DIR to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screenshot.h"
+#include "platform/engine/Window.h"
+#include "runner/RunnerScene.h"
+#include "runner/SwipeControls.h"
+
+namespace game::test {
+namespace {
+
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+class RunnerShots : public RunnerScene {
+ protected:
+  void SetUp() override {
+    RunnerScene::SetUp();
+    std::string error;
+    if (!OpenView(kScreenW, kScreenH, error)) GTEST_SKIP() << "no offscreen rendering here: " << error;
+    rr::Engine::BeginConstruction();
+    content::BuildGameScene();
+    rr::Engine::EndConstruction();
+    runner_ = Playermuving::player;
+    runnerObject_ = &runner_->gameObject();
+    camera_ = rr::Camera::main();
+    ASSERT_NE(camera_, nullptr);
+  }
+
+  // An offscreen surface of this size to draw into.
+  bool OpenView(int w, int h, std::string& error) {
+    renderer_.reset();
+    window_ = std::make_unique<rr::Window>();
+    rr::WindowConfig config;
+    config.width = w;
+    config.height = h;
+    config.offscreen = true;
+    config.resizable = false;
+    config.vsync = false;
+    if (window_->Open(config, error) != rr::Window::OpenResult::Ok) return false;
+    renderer_ = std::make_unique<rr::Renderer>();
+    if (!renderer_->Init(error)) return false;
+    viewW_ = w, viewH_ = h;
+    rr::Input::SetScreenSize(w, h);
+    return true;
+  }
+
+  Frame Render() {
+    Frame f{viewW_, viewH_, {}};
+    renderer_->Render(viewW_, viewH_);
+    EXPECT_TRUE(renderer_->ReadPixels(viewW_, viewH_, f.rgba));
+    return f;
+  }
+
+  void Keep(const Frame& f, const std::string& name) {
+    const char* dir = std::getenv("RR_SHOT_DIR");
+    if (!dir) return;
+    std::string error;
+    EXPECT_TRUE(rr::Screenshot::SavePng(std::string(dir) + "/" + name + ".png", f.w, f.h, f.rgba, error)) << error;
+  }
+
+  static int Differing(const Frame& a, const Frame& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
+        ++n;
+    return n;
+  }
+
+  // Renders, then renders again with the model hidden: the pixels the figure covers.
+  int FigurePixels(const std::string& name) {
+    const Frame with = Render();
+    Keep(with, name);
+    runner().playermodol->SetActive(false);
+    const Frame without = Render();
+    runner().playermodol->SetActive(true);
+    return Differing(with, without);
+  }
+
+  // The view a run is seen from: behind and above the runner, looking down the track.
+  void CameraBehind() {
+    const rr::Vec3 p = pos();
+    camera_->transform().setPosition({p.x * 0.5f, 3.4f, p.z - 5.5f});
+    camera_->transform().LookAt({p.x * 0.8f, 1.2f, p.z + 4});
+  }
+
+  std::unique_ptr<rr::Window> window_;
+  std::unique_ptr<rr::Renderer> renderer_;
+  int viewW_ = 0, viewH_ = 0;
+  rr::Camera* camera_ = nullptr;
+};
+
+TEST_F(RunnerShots, TheMenuPoseFacesTheMenuCamera) {
+  Seconds(2);
+  const int covered = FigurePixels("runner-menu");
+  EXPECT_GT(covered, 4000) << "the character stands large in the menu view";
+}
+
+TEST_F(RunnerShots, MidJumpMidRollAndMidLaneChangeFromBehind) {
+  GoLive(20);
+  runner().intheplaysceenmain();
+  Seconds(0.5);
+  struct Shot {
+    const char* name;
+    void (*act)(Playermuving&);
+    double after;
+  };
+  const Shot shots[] = {
+      {"runner-jump", [](Playermuving& r) { r.Jump(); }, 0.25},
+      {"runner-roll", [](Playermuving& r) { r.StartRoutine(r.Muvingdow()); }, 0.2},
+      {"runner-lane-change", [](Playermuving& r) { r.StartRoutine(r.Muvingleft()); }, 0.07},
+  };
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.name);
+    s.act(runner());
+    Seconds(s.after);
+    CameraBehind();
+    EXPECT_GT(FigurePixels(s.name), 1500) << "the figure is on screen";
+    Seconds(1);  // back to running on the ground
+    runner().alowjupm = true;  // landing is told by the contacts, which this scene leaves out
+  }
+}
+
+TEST_F(RunnerShots, ContactSheetOfAllCharacters) {
+  // Stand the 27 in three rows of nine in front of a camera, each in its idle pose.
+  std::string error;
+  ASSERT_TRUE(OpenView(1800, 1000, error)) << error;
+  for (int i = 0; i < Playermuving::kCharacters; ++i) {
+    rr::GameObject& m = *runner().Allplayer[i];
+    m.SetActive(true);
+    m.transform().SetParent(nullptr);
+    m.transform().setPosition({(4 - i % 9) * 1.25f, 19.4f - (i / 9) * 2.3f, 40});
+    m.transform().setEulerAngles({0, 0, 0});
+  }
+  camera_->transform().setPosition({0, 17.9f, 54});
+  camera_->transform().LookAt({0, 17.9f, 40});
+  camera_->fieldOfView = 40;
+  Frames(10);
+  const Frame all = Render();
+  Keep(all, "runner-characters");
+  for (int i = 0; i < Playermuving::kCharacters; ++i) {
+    rr::GameObject& m = *runner().Allplayer[i];
+    m.SetActive(false);
+    const Frame without = Render();
+    m.SetActive(true);
+    EXPECT_GT(Differing(all, without), 2000) << m.name() << " shows in its cell";
+  }
+}
+
+}  // namespace
+}  // namespace game::test
