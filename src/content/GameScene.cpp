@@ -5,6 +5,7 @@
 #include "camera/Camerafolow.h"
 #include "content/RunnerContent.h"
 #include "content/RunnerGround.h"
+#include "content/Track.h"
 #include "content/sound/SoundObjects.h"
 #include "data/managerdata.h"
 #include "platform/engine/Camera.h"
@@ -37,6 +38,7 @@ void BuildGameScene() {
   rr::GameObject& runner = BuildRunner();
   RegisterRunnerState();
   BuildRunnerGround();
+  BuildTrack();
   BuildSkyline(runner);
   BuildSceneCamera();
 }
