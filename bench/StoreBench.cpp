@@ -34,8 +34,8 @@ class BenchDir {
   std::string path_;
 };
 
-std::unique_ptr<SqliteStore> openWithGameKeys(const std::string& dir, SqliteStore::Durability durability) {
-  auto store = SqliteStore::Open(dir, durability);
+std::unique_ptr<SqliteStore> openWithGameKeys(const std::string& dir, SqliteStore::DiskSync sync) {
+  auto store = SqliteStore::Open(dir, sync);
   for (const char* key : {"key", "coin", "coinmuving", "van", "setting", "fly", "itemfly", "giay", "magnet",
                           "x2", "vanchinh", "vantron", "vancamap", "nvchinh", "nvgirl", "nvgau"})
     store->SetInt(key, 0);
@@ -56,9 +56,9 @@ void report(benchmark::State& state, std::vector<double>& micros) {
 }
 
 template <class Write>
-void measure(benchmark::State& state, SqliteStore::Durability durability, Write write) {
+void measure(benchmark::State& state, SqliteStore::DiskSync sync, Write write) {
   BenchDir dir;
-  auto store = openWithGameKeys(dir.path(), durability);
+  auto store = openWithGameKeys(dir.path(), sync);
   std::vector<double> micros;
   micros.reserve(static_cast<size_t>(state.max_iterations));
   int32_t n = 0;
@@ -83,16 +83,16 @@ void purchase(SqliteStore& store, int32_t n) {
   store.Flush();
 }
 
-void BM_SaveCoin(benchmark::State& state) { measure(state, SqliteStore::Durability::PowerLoss, saveCoin); }
-void BM_Purchase(benchmark::State& state) { measure(state, SqliteStore::Durability::PowerLoss, purchase); }
-// The cheaper setting, for comparison: no wait for the disk per commit, a long one at each checkpoint.
-void BM_SaveCoinWithoutDiskWait(benchmark::State& state) {
-  measure(state, SqliteStore::Durability::ProcessCrash, saveCoin);
+void BM_SaveCoin(benchmark::State& state) { measure(state, SqliteStore::DiskSync::Background, saveCoin); }
+void BM_Purchase(benchmark::State& state) { measure(state, SqliteStore::DiskSync::Background, purchase); }
+// The other setting, for comparison: every commit waits for the disk.
+void BM_SaveCoinWaitingForDisk(benchmark::State& state) {
+  measure(state, SqliteStore::DiskSync::EveryCommit, saveCoin);
 }
 
 }  // namespace
 
-// Enough writes to pass several WAL checkpoints (one every ~1000 commits).
-BENCHMARK(BM_SaveCoin)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Purchase)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveCoinWithoutDiskWait)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+// Enough writes to meet several background checkpoints (one a second).
+BENCHMARK(BM_SaveCoin)->Iterations(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Purchase)->Iterations(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCoinWaitingForDisk)->Iterations(20000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 #include "platform/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -117,9 +119,9 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory() {
   return std::unique_ptr<SqliteStore>(new SqliteStore());
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, Durability durability) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, DiskSync sync) {
   std::unique_ptr<SqliteStore> store(new SqliteStore());
-  store->durability_ = durability;
+  store->sync_ = sync;
   const char* unsaved = "this session's progress will not be kept";
   if (dataDir.empty()) {
     Log::Error(std::string("no data dir for the save file; ") + unsaved);
@@ -238,10 +240,9 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
   if (rc != SQLITE_OK) return fail(rc);
   if (mode != "wal") Log::Warning("save file " + path + " runs in journal mode " + mode + ", not WAL");
   // FULL: every commit waits until the WAL is on the disk. NORMAL: a commit is in the WAL (in the
-  // system's cache) when it returns, which survives the process dying but not a power cut.
-  rc = sqlite3_exec(db,
-                    durability_ == Durability::PowerLoss ? "PRAGMA synchronous=FULL"
-                                                         : "PRAGMA synchronous=NORMAL",
+  // system's cache) when it returns, which survives the process dying; the syncer thread then puts it
+  // on the disk, which also keeps SQLite's own checkpoints (every thousand commits) short.
+  rc = sqlite3_exec(db, sync_ == DiskSync::EveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
@@ -262,7 +263,52 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
     detach();
     return Outcome::Damaged;
   }
+  startSyncer();
   return Outcome::Ok;
+}
+
+void SqliteStore::startSyncer() {
+  if (sync_ != DiskSync::Background) return;
+  syncStop_ = false;
+  syncDue_ = true;  // a WAL left by a killed session goes to the disk too
+  syncer_ = std::thread([this, wal = path_ + "-wal"] { syncLoop(wal); });
+}
+
+void SqliteStore::stopSyncer() {
+  if (!syncer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(syncMutex_);
+    syncStop_ = true;
+  }
+  syncWake_.notify_one();
+  syncer_.join();
+}
+
+void SqliteStore::wakeSyncer() {
+  if (!syncer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(syncMutex_);
+    syncDue_ = true;
+  }
+  syncWake_.notify_one();
+}
+
+// Puts the WAL's new commits on the disk after each commit, off the main thread; commits that come
+// while it waits for the disk go in the next round. It touches no SQLite state: only the file.
+void SqliteStore::syncLoop(const std::string& wal) {
+  int fd = -1;
+  std::unique_lock<std::mutex> lock(syncMutex_);
+  for (;;) {
+    syncWake_.wait(lock, [this] { return syncStop_ || syncDue_; });
+    if (syncStop_) break;
+    syncDue_ = false;
+    lock.unlock();
+    if (fd < 0) fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    // A failure leaves the commits in the system's cache, safe from a crash; the next commit retries.
+    if (fd >= 0) ::fdatasync(fd);
+    lock.lock();
+  }
+  if (fd >= 0) ::close(fd);
 }
 
 bool SqliteStore::load(std::string& reason) {
@@ -325,6 +371,7 @@ bool SqliteStore::load(std::string& reason) {
 }
 
 void SqliteStore::detach() {
+  stopSyncer();
   for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &put_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
@@ -427,6 +474,7 @@ void SqliteStore::commitPending() {
     }
     if (failing_) Log::Info("saving to " + path_ + " works again");
     failing_ = false;
+    wakeSyncer();
   }
   for (auto& entry : values_) entry.second.dirty = false;
   pending_ = 0;

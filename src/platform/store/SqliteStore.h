@@ -10,11 +10,16 @@
 //   session then plays on a memory store and the log says that its progress will not be kept;
 // - with no usable data dir at all, likewise a memory store.
 // A commit that fails later (disk full) keeps the changes marked, and the next flush tries again.
+// Everything but the syncer thread, which only waits for the disk, runs on the main thread. A store
+// does not survive fork(): a child process opens its own.
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
@@ -29,16 +34,17 @@ class SqliteStore final : public KeyValueStore {
   static constexpr const char* kFileName = "save.sqlite3";
   static constexpr int kSchemaVersion = 1;
 
-  // What a committed write survives. PowerLoss (the default): each commit waits for the disk, so what
-  // Flush committed survives the game being killed and the device losing power; measured here at about
-  // 0.1 ms a write (p99 0.25 ms). ProcessCrash: the commit is in the file when Flush returns, so a
-  // killed game loses nothing, but a power cut may lose the last commits (never corrupting the file);
-  // cheaper per write (7 us) but the main thread then pays for writing the WAL back to disk at each
-  // checkpoint (about 10 ms, every thousand writes).
-  enum class Durability { PowerLoss, ProcessCrash };
+  // When commits reach the disk. Either way a commit is in the file when Flush returns, so a killed
+  // or crashed game loses nothing, and the file is never corrupted.
+  // Background (the default): the main thread never waits for the disk (about 8 us a write); a
+  // thread of the store waits for it right after each commit, so a power cut may lose only the
+  // commits of the last moment (while the disk writes them: 0.1 ms here, at worst tens of ms).
+  // EveryCommit: each commit waits for the disk on the main thread (about 0.15 ms a write here,
+  // several ms when the disk is busy); a power cut loses nothing committed.
+  enum class DiskSync { Background, EveryCommit };
 
   static std::unique_ptr<SqliteStore> Open(const std::string& dataDir,
-                                           Durability durability = Durability::PowerLoss);
+                                           DiskSync sync = DiskSync::Background);
   static std::unique_ptr<SqliteStore> OpenInMemory();
   // Commits what is still pending.
   ~SqliteStore() override;
@@ -79,19 +85,31 @@ class SqliteStore final : public KeyValueStore {
   void commitPending();
   int writePending();
   void countPending();
+  void startSyncer();
+  void stopSyncer();
+  void wakeSyncer();
+  void syncLoop(const std::string& wal);
 
   Values values_;
   std::vector<Values> groups_;  // the values as each open group found them
   size_t pending_ = 0;
   uint64_t commits_ = 0;
   bool failing_ = false;  // the last commit failed (logged once until one succeeds)
-  Durability durability_ = Durability::PowerLoss;
+  DiskSync sync_ = DiskSync::Background;
   std::string path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
+
+  // The syncer thread (DiskSync::Background): woken by each commit, it waits for the disk to hold the
+  // WAL, so that the main thread never does.
+  std::thread syncer_;
+  std::mutex syncMutex_;
+  std::condition_variable syncWake_;
+  bool syncDue_ = false;
+  bool syncStop_ = false;
 };
 
 }  // namespace rr

@@ -27,8 +27,8 @@ constexpr int32_t kMove = 7;
 // The child: creates the keys in one group if missing, then moves kMove coins per group until killed,
 // flushing after each write as the game's accessors do. After each group it reports the number of
 // moves committed down `report`.
-[[noreturn]] void moveCoinsForever(const std::string& dir, SqliteStore::Durability durability, int report) {
-  auto store = SqliteStore::Open(dir, durability);
+[[noreturn]] void moveCoinsForever(const std::string& dir, SqliteStore::DiskSync sync, int report) {
+  auto store = SqliteStore::Open(dir, sync);
   if (!store->persistent()) _exit(2);
   {
     WriteGroup group(*store);
@@ -64,7 +64,7 @@ int32_t lastReported(int fd) {
 }
 
 // Both settings keep every commit when the game is killed; they differ only on a power cut.
-class StoreCrash : public ::testing::TestWithParam<SqliteStore::Durability> {};
+class StoreCrash : public ::testing::TestWithParam<SqliteStore::DiskSync> {};
 
 TEST_P(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
   TempSaveDir tmp;
@@ -122,9 +122,9 @@ TEST_P(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, StoreCrash,
-                         ::testing::Values(SqliteStore::Durability::PowerLoss, SqliteStore::Durability::ProcessCrash),
+                         ::testing::Values(SqliteStore::DiskSync::EveryCommit, SqliteStore::DiskSync::Background),
                          [](const auto& info) {
-                           return info.param == SqliteStore::Durability::PowerLoss ? "PowerLoss" : "ProcessCrash";
+                           return info.param == SqliteStore::DiskSync::EveryCommit ? "EveryCommit" : "Background";
                          });
 
 }  // namespace
