@@ -33,7 +33,6 @@ std::string errorText(sqlite3* db, int rc) {
   return text + " (code " + std::to_string(rc) + ")";
 }
 
-
 // Runs a statement that returns at most one row, handing that row to `read`.
 template <class Read>
 int queryRow(sqlite3* db, const char* sql, Read read) {

@@ -2,10 +2,13 @@
 // Writes that must land together or not at all: a purchase (coins down, level up), a prize, the
 // banking at game over.
 //
+//   rr::KeyValueStore& store = rr::KeyValueStore::Current();
 //   {
 //     rr::WriteGroup group;            // on KeyValueStore::Current()
-//     store.SetInt("coin", coin - price);
-//     store.SetInt("itemfly", level + 1);
+//     store.SetInt("coin", store.GetInt("coin") - price);
+//     store.Flush();                   // waits for the group
+//     store.SetInt("itemfly", store.GetInt("itemfly") + 1);
+//     store.Flush();
 //   }                                  // both commit here, as one transaction
 //
 // Flushes made inside the group (every managerdata write flushes) wait for its end. The group commits
