@@ -116,5 +116,29 @@ TEST_F(AudioSourceSilent, BadValuesAreRefusedAndSaidSo) {
   EXPECT_EQ(loud->samples(), (std::vector<int16_t>{32767, -32767}));
 }
 
+TEST_F(AudioSourceSilent, ADeferredClipIsMadeOnlyWhenItsSamplesAreWanted) {
+  int made = 0;
+  auto music = AudioClip::Deferred("music", 8000, 16000, [&] {
+    ++made;
+    return std::vector<float>(15000, 0.5f);  // a thousand samples short
+  });
+  ASSERT_NE(music, nullptr);
+  EXPECT_FLOAT_EQ(music->length(), 2.f);
+  source->setClip(music);
+  source->Play();
+  Engine::RunFrames(60);  // playing silently needs its length only
+  EXPECT_EQ(made, 0);
+  EXPECT_NEAR(source->time(), 1.f, 1e-3);
+  EXPECT_FALSE(music->ready());
+  const auto& pcm = music->samples();
+  music->samples();
+  EXPECT_EQ(made, 1);
+  ASSERT_EQ(pcm.size(), 16000u);
+  EXPECT_EQ(pcm[14999], 16384);
+  EXPECT_EQ(pcm[15000], 0);  // padded with silence, and said so
+  EXPECT_TRUE(Log::CapturedContains("audio clip 'music': made 15000 samples for 16000"));
+  EXPECT_EQ(AudioClip::Deferred("none", 8000, 100, nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace rr

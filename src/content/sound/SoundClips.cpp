@@ -451,11 +451,12 @@ std::vector<Section> sections() {
   return {a, b, a2, c};
 }
 
+constexpr float kBeat = 60.f / 124.f;  // 124 beats a minute
+constexpr float kMusicSeconds = 4 * 32.f * kBeat;  // four sections of eight bars
+
 std::vector<float> makeMusic() {
-  constexpr float kBeat = 60.f / 124.f;  // 124 beats a minute
   const std::vector<Section> form = sections();
-  const float length = static_cast<float>(form.size()) * 32.f * kBeat;
-  Track tr(length, true);
+  Track tr(kMusicSeconds, true);
   Noise noise;
 
   Tone bass{Wave::Saw, 0.5f, {0.004f, 0.12f, 0.55f, 0.06f}};
@@ -523,7 +524,8 @@ SoundClips::SoundClips()
       click(clip("click", makeClick())),
       revive(clip("revive", makeRevive())),
       newHighScore(clip("newhighscore", makeNewHighScore())),
-      music(clip("music", makeMusic())) {}
+      // The music is made when it first plays (a run without sound never needs it).
+      music(rr::AudioClip::Deferred("music", kSampleRate, static_cast<size_t>(kMusicSeconds * kRate), makeMusic)) {}
 
 const SoundClips& SoundClips::Get() {
   static const SoundClips clips;

@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, synthesised once at start from short envelopes and chords: the effects and a
-// looping music track of four sections (about a minute before it repeats).
+// The game's sounds, synthesised from short envelopes and chords: the effects at start, and a
+// looping music track of four sections (about a minute before it repeats) when it first plays.
 #include <memory>
 
 #include "platform/engine/audio/AudioClip.h"

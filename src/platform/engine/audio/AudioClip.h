@@ -2,6 +2,7 @@
 // A sound in memory: mono 16-bit PCM at a sample rate. Clips are shared (std::shared_ptr) between the
 // sources that play them; the audio device uploads each clip once.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,21 +22,32 @@ class AudioClip {
                                                     const std::vector<float>& samples);
   static std::shared_ptr<const AudioClip> FromPcm16(std::string_view name, int sampleRate,
                                                     std::vector<int16_t> samples);
+  // A clip of known length whose samples are made on first use, by `make` (-1 … 1): long music
+  // that a run without sound never needs costs nothing at start. Samples that do not come out at the
+  // stated count are cut or padded with silence, and a sample that is not a number becomes silence;
+  // either is logged.
+  static std::shared_ptr<const AudioClip> Deferred(std::string_view name, int sampleRate, size_t sampleCount,
+                                                   std::function<std::vector<float>()> make);
 
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }
   int channels() const { return 1; }
-  size_t sampleCount() const { return samples_.size(); }
+  size_t sampleCount() const { return count_; }
   // Seconds.
-  float length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
-  const std::vector<int16_t>& samples() const { return samples_; }
+  float length() const { return static_cast<float>(count_) / static_cast<float>(sampleRate_); }
+  // The samples (made now if this clip was deferred and they are not made yet).
+  const std::vector<int16_t>& samples() const;
+  bool ready() const { return !make_; }
 
   AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+  AudioClip(std::string name, int sampleRate, size_t count, std::function<std::vector<float>()> make);
 
  private:
   std::string name_;
   int sampleRate_;
-  std::vector<int16_t> samples_;
+  size_t count_;
+  mutable std::vector<int16_t> samples_;
+  mutable std::function<std::vector<float>()> make_;
 };
 
 }  // namespace rr
