@@ -143,7 +143,9 @@ rr::MeshId gRamp = rr::kNoMesh;
 
 // ------------------------------------------------------------------------------------------
 // Barriers: a board between two posts. The board is deadly head-on; the posts trip a runner who
-// changes lane into them.
+// changes lane into them. The low one is jumped; the high one and the tall gantry are rolled under.
+// The gantry reaches above the roofs, so it cannot be jumped even from a train; some patterns
+// leave its lane as the only way on, so it keeps the same gap beneath as the high barrier.
 
 struct BarrierShape {
   float originY;  // where the builder puts it
@@ -153,25 +155,27 @@ struct BarrierShape {
 
 constexpr BarrierShape kLow{0.5f, kGroundTop, 1.0f, 0xE63946, 0xF1FAEE};
 constexpr BarrierShape kHigh{1.4f, 1.0f, 2.6f, 0xFFB703, 0x023047};
-constexpr BarrierShape kFull{2.0f, kGroundTop, 4.0f, 0x8D99AE, 0xE63946};
+constexpr BarrierShape kFull{2.0f, 1.0f, 4.2f, 0x8D99AE, 0xE63946};
 
 rr::Mesh barrierMesh(const BarrierShape& s) {
   rr::MeshBuilder b;
   const float ground = kGroundTop - s.originY;
   const float bottom = s.boardBottom - s.originY, top = s.boardTop - s.originY;
   for (float x : {-1.1f, 1.1f}) b.Box({x, (ground + top) / 2, 0}, {0.18f, top - ground, 0.18f}, C(0x495057));
-  if (s.boardBottom <= kGroundTop + 0.01f && s.boardTop < 2) {
+  if (s.boardBottom <= kGroundTop + 0.01f) {
     // The low barrier: two striped rails.
     for (float y0 : {0.15f, 0.6f}) {
       const float y = y0 - s.originY;
       for (int i = 0; i < 6; ++i)
         b.Box({-1.15f + 0.3833f * (i + 0.5f), y + 0.2f, 0}, {0.3833f, 0.4f, 0.12f}, C(i % 2 ? s.b : s.a));
     }
-  } else if (s.boardBottom <= kGroundTop + 0.01f) {
-    // The full barrier: a concrete block wall with a striped crown.
-    b.Box({0, (ground + top - 0.5f) / 2, 0}, {kCarWidth, top - 0.5f - ground, 0.3f}, C(s.a));
-    for (float y = ground + 0.6f; y < top - 0.6f; y += 0.8f) b.Box({0, y, -0.16f}, {kCarWidth, 0.05f, 0.02f}, C(0x6C757D));
-    for (int i = 0; i < 6; ++i) b.Box({-1.15f + 0.3833f * (i + 0.5f), top - 0.25f, 0}, {0.3833f, 0.5f, 0.32f}, C(i % 2 ? 0xF1FAEE : s.b));
+  } else if (s.boardTop > kRoofTop) {
+    // The gantry: a tall grey board with red and white bands, thick legs.
+    for (float x : {-1.1f, 1.1f}) b.Box({x, (ground + top) / 2, 0}, {0.3f, top - ground, 0.3f}, C(0x343A40));
+    b.Box({0, (bottom + top) / 2, 0}, {kCarWidth, top - bottom, 0.3f}, C(s.a));
+    for (int i = 0; i < 4; ++i)
+      b.Box({0, bottom + 0.25f + 0.8f * i, -0.16f}, {kCarWidth, 0.35f, 0.02f}, C(i % 2 ? 0xF1FAEE : s.b));
+    for (float x : {-0.8f, 0.8f}) b.Sphere({x, top + 0.15f, 0}, 0.15f, C(0xFB8500), 8, 4);
   } else {
     // The high barrier: a sign board with chevrons, room to roll beneath.
     b.Box({0, (bottom + top) / 2, 0}, {kCarWidth, top - bottom, 0.15f}, C(s.a));

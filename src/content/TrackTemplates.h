@@ -4,7 +4,7 @@
 //   stationary train  front "die", sides "ship", roof "headship", a "down" volume past its end
 //   oncoming train    body "tauchetdi" with front "die", sides "ship", roof "mai"
 //   ramp car          slope "upcamera", top "taungang", sides "shipnotdie"
-//   barriers          board "die", posts "thanhchan" (low: jump, high: roll, full: change lane)
+//   barriers          board "die", posts "thanhchan" (low: jump; high and tall gantry: roll)
 //   bridges           deck and pillars "cau"; the left and right ones a pier with a "die" front
 //   power pole        pole "shipnotdie", blinking lamp "cd"
 //   coin              "coin" volume, spinning child "Coincon"
