@@ -1,25 +1,34 @@
 #include "app/App.h"
 
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
+#include <variant>
 
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowedRun.h"
 #include "content/Scenes.h"
+#include "platform/engine/Culling.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/KeyGestures.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PhysicsMemory.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StateDump.h"
+#include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/SqliteStore.h"
 
 namespace rr::app {
 namespace {
@@ -41,11 +50,6 @@ CLI::Validator number(bool whole, bool positive) {
       positive ? "NUMBER>0" : "NUMBER>=0");
 }
 
-std::string defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/railrush";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/railrush";
-  return ".railrush";
-}
 
 // Fills `o` from the command line; returns -1 to go on, or the exit code.
 int parseCommandLine(int argc, char** argv, AppOptions& o) {
@@ -89,20 +93,32 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   if (*benchOpt) o.benchRenderFrames = benchFrames;
   o.seedGiven = static_cast<bool>(*seedOpt);
   if (!o.seedGiven) o.seed = o.headless ? 0 : std::random_device{}();
-  if (o.dataDir.empty()) o.dataDir = defaultDataDir();
   return -1;
 }
 
-bool prepareDataDir(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "railrush: cannot create the data directory %s: %s\n", dir.c_str(), ec.message().c_str());
-    return false;
-  }
-  if (!Log::OpenFile(dir + "/railrush.log"))
-    std::fprintf(stderr, "railrush: cannot open the log file in %s; logging to stderr only\n", dir.c_str());
-  return true;
+void openLog(const std::string& dataDir) {
+  if (dataDir.empty() || !Log::OpenFile(dataDir + "/railrush.log"))
+    Log::Warning("no log file (data directory \"" + dataDir + "\" not writable); logging to stderr only");
+}
+
+// The engine's systems for this run: physics storage first (before any body exists), then what
+// runs at the end of every frame.
+void installSystems(const AppOptions& options) {
+  // A headless game sees the screen of the default window, so that swipes measure the same.
+  Input::SetScreenSize(options.width, options.height);
+  PhysicsMemory::Install();
+  // Headless runs place and press widgets but draw no quads.
+  ui::UiSystem::Install(/*drawing=*/!options.headless);
+  Culling::Install();
+  AudioDevice::Install(/*silent=*/options.headless);
+  KeyGestures::SetButtonPresser([](std::string_view name) { return ui::UiSystem::PressByName(name); });
+}
+
+nlohmann::json storeState() {
+  nlohmann::json keys = nlohmann::json::object();
+  for (const StoreEntry& e : KeyValueStore::Current().Entries())
+    std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
+  return keys;
 }
 
 }  // namespace
@@ -123,8 +139,21 @@ int Main(int argc, char** argv) {
       std::fwrite(line.data(), 1, line.size(), stdout);
       std::fflush(stdout);
     });
+    script.setPresser([](const std::string& name, std::string& why) { return ui::UiSystem::PressByName(name, &why); });
   }
-  if (!prepareDataDir(options.dataDir)) return 1;
+  const std::string dataDir = DataDir::Resolve(options.dataDir);
+  openLog(dataDir);
+  installSystems(options);
+  if (options.benchRenderFrames) {
+    const int code = RunRenderBench(options);
+    Engine::Shutdown();
+    return code;
+  }
+
+  std::unique_ptr<SqliteStore> store =
+      dataDir.empty() ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
+  KeyValueStore::SetCurrent(store.get());
+  StateDump::Register("store", storeState);
 
   Random::Seed(options.seed);
   Log::Info("seed " + std::to_string(options.seed));
@@ -132,14 +161,29 @@ int Main(int argc, char** argv) {
   SceneManager::LoadScene(first);
   SceneManager::ProcessPending();
 
+  ScriptRunner* scriptRunner = options.scriptPath.empty() ? nullptr : &script;
   int code = 0;
   if (options.headless) {
-    code = RunHeadless(options, options.scriptPath.empty() ? nullptr : &script);
+    code = RunHeadless(options, scriptRunner);
   } else {
-    std::fprintf(stderr, "railrush: no window in this build yet; run with --headless\n");
-    code = 1;
+    int scriptFailure = 0;
+    code = RunWindowed(options, [&] {
+      std::string error;
+      if (scriptRunner && !scriptRunner->Step(error)) {
+        std::fprintf(stderr, "railrush: %s\n", error.c_str());
+        scriptFailure = kBadArguments;
+        Engine::Quit();
+      } else if (scriptRunner && scriptRunner->finished() && !options.seconds && !options.frames) {
+        Engine::Quit();
+      }
+    });
+    if (scriptFailure) code = scriptFailure;
+    else if (code == 0) code = FinishRun(options, nullptr);
   }
   Engine::Shutdown();
+  StateDump::Clear();
+  KeyValueStore::SetCurrent(nullptr);
+  store.reset();
   Log::CloseFile();
   return code;
 }

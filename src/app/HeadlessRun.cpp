@@ -6,6 +6,7 @@
 
 #include "app/RunStats.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowedRun.h"
 #include "platform/engine/StateDump.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -25,7 +26,17 @@ int RunHeadless(const AppOptions& options, ScriptRunner* script) {
   RunStats stats;
   stats.Start();
   const bool bounded = options.frames || options.seconds;
+  bool shotPending = !options.screenshotPath.empty() && options.screenshotAt.has_value();
   while (!reachedLimit(options) && !Engine::quitRequested()) {
+    if (shotPending && Time::unscaledTime() + 1e-9 >= *options.screenshotAt) {
+      std::string error;
+      if (!RenderOffscreenScreenshot(options.screenshotPath, error)) {
+        std::fprintf(stderr, "railrush: %s\n", error.c_str());
+        return 1;
+      }
+      shotPending = false;
+      if (!bounded && !script) break;
+    }
     if (script) {
       std::string error;
       if (!script->Step(error)) {

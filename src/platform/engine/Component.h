@@ -95,6 +95,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroyPending_ = false;
   bool calledEnable_ = false;  // OnEnable has run and OnDisable has not
+  bool startQueued_ = false;
   RoutineTask* routines_ = nullptr;
   std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };

@@ -78,11 +78,15 @@ void Engine::Activate(Component& c) {
   if (c.destroyPending_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    state().pendingStart.push_back(&c);
     c.Awake();
   }
-  if (c.enabled_ && !c.calledEnable_ && c.owner_->activeInHierarchy()) {
+  if (c.enabled_ && !c.calledEnable_ && c.owner_->activeInHierarchy() && !c.destroyPending_) {
     c.calledEnable_ = true;
+    // Only live components wait for their start; a hidden one is queued when it is first shown.
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      state().pendingStart.push_back(&c);
+    }
     c.OnEnable();
   }
 }
@@ -268,20 +272,16 @@ void Engine::runPhysics() {
 
 void Engine::startPending() {
   EngineState& s = state();
-  bool startedAny = false;
+  if (s.pendingStart.empty()) return;
+  // Starts may queue more components; those start in this pass too.
   for (size_t i = 0; i < s.pendingStart.size(); ++i) {
     Component* c = s.pendingStart[i];
+    c->startQueued_ = false;
     if (c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    startedAny = true;
     c->Start();
   }
-  if (startedAny) {
-    size_t kept = 0;
-    for (Component* c : s.pendingStart)
-      if (!c->started_) s.pendingStart[kept++] = c;
-    s.pendingStart.resize(kept);
-  }
+  s.pendingStart.clear();
 }
 
 void Engine::runUpdates() {

@@ -1,6 +1,6 @@
 #include "platform/engine/Input.h"
 
-#include <deque>
+#include <vector>
 
 namespace rr {
 namespace {
@@ -11,7 +11,9 @@ struct PointerEvent {
 };
 
 struct InputState {
-  std::deque<PointerEvent> queue;
+  // A vector read from `head`: it keeps its storage, so queuing costs nothing once warm.
+  std::vector<PointerEvent> queue;
+  size_t head = 0;
   bool down = false;
   bool held = false;
   bool up = false;
@@ -43,12 +45,12 @@ void Input::SetScreenSize(int width, int height) {
 void Input::QueuePress(float x, float y) { state().queue.push_back({PointerEvent::Kind::Press, x, y}); }
 void Input::QueueMove(float x, float y, bool mergeWithLast) {
   auto& q = state().queue;
-  if (mergeWithLast && !q.empty() && q.back().kind == PointerEvent::Kind::Move)
+  if (mergeWithLast && q.size() > state().head && q.back().kind == PointerEvent::Kind::Move)
     q.back() = {PointerEvent::Kind::Move, x, y};
   else q.push_back({PointerEvent::Kind::Move, x, y});
 }
 void Input::QueueRelease(float x, float y) { state().queue.push_back({PointerEvent::Kind::Release, x, y}); }
-bool Input::HasQueuedEvents() { return !state().queue.empty(); }
+bool Input::HasQueuedEvents() { return state().queue.size() > state().head; }
 
 void Input::BeginFrame() {
   InputState& s = state();
@@ -56,9 +58,12 @@ void Input::BeginFrame() {
   s.takenByUi = false;
   // One queued event a frame: a tap made of a press and a release within one frame is still seen
   // as a press, then a release, and a gesture's moves reach the game frame by frame.
-  if (s.queue.empty()) return;
-  const PointerEvent e = s.queue.front();
-  s.queue.pop_front();
+  if (s.head >= s.queue.size()) return;
+  const PointerEvent e = s.queue[s.head++];
+  if (s.head == s.queue.size()) {
+    s.queue.clear();
+    s.head = 0;
+  }
   s.position = Vec3(e.x, e.y, 0);
   if (e.kind == PointerEvent::Kind::Press && !s.held) {
     s.down = s.held = true;

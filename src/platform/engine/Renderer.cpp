@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/DriverAllocationScope.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -742,6 +743,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
+  DriverAllocationScope driverScope;
   if (impl_->ready) return true;
   impl_ = std::make_unique<Impl>();
   return impl_->init(error);
@@ -750,16 +752,19 @@ bool Renderer::Init(std::string& error) {
 bool Renderer::ready() const { return impl_->ready; }
 
 void Renderer::Render(int width, int height) {
+  DriverAllocationScope driverScope;
   if (impl_->ready) impl_->render(width, height);
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
 void Renderer::Finish() {
+  DriverAllocationScope driverScope;
   if (impl_->ready) glFinish();
 }
 
 bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+  DriverAllocationScope driverScope;
   if (!impl_->ready || width <= 0 || height <= 0) return false;
   const size_t row = static_cast<size_t>(width) * 4;
   rgba.resize(row * height);

@@ -1,5 +1,7 @@
 #include "platform/engine/Window.h"
 
+#include "platform/engine/DriverAllocationScope.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -79,6 +81,7 @@ int Window::drawableWidth() const { return impl_->drawableW; }
 int Window::drawableHeight() const { return impl_->drawableH; }
 
 Window::OpenResult Window::Open(const WindowConfig& config, std::string& error) {
+  DriverAllocationScope driverScope;
   Close();
   Impl& w = *impl_;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -141,6 +144,7 @@ Window::OpenResult Window::Open(const WindowConfig& config, std::string& error) 
 }
 
 void Window::Close() {
+  DriverAllocationScope driverScope;
   Impl& w = *impl_;
   if (w.context) SDL_GL_DeleteContext(w.context);
   if (w.window) SDL_DestroyWindow(w.window);

@@ -1,0 +1,17 @@
+#pragma once
+// The GL driver keeps blocks for the life of the process and unloads itself before the sanitizer's
+// leak check could name it. Calls into the driver run inside this scope, so that the leak check
+// reports only what is ours. Outside sanitizer builds it is nothing.
+#ifdef RR_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace rr {
+
+class DriverAllocationScope {
+#ifdef RR_SANITIZE
+  __lsan::ScopedDisabler disabler_;
+#endif
+};
+
+}  // namespace rr
