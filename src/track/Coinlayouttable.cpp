@@ -116,9 +116,8 @@ constexpr std::array<std::string_view, kCoinLayoutCount + 1> kSheets = {
     /* 6 */ "+10 8 line MU; +10 8 up RU; +10 8 up LU; +40 8 line MU; +44 8 up RU; +44 8 up LU; "
             "+50 item jumpupbetten",
     /* 7 */ "+20 5 line M; +35 10 line R; +35 12 line L; +26 item betten",
-    // The third row of this layout was drawn without a shape and laid nothing; it is laid as a
-    // straight line of six down the middle lane, which the pattern keeps clear from the arc's end to
-    // past the bridge pier, so the arc leads somewhere.
+    // The third row is a straight line of six down the middle lane from +40: the pattern keeps the
+    // middle clear past the bridge pier, so the arc before it leads somewhere.
     /* 8 */ "+20 3 line L; +20 3 line R; +40 6 line M; +25 8 up M; +26 item betten",
     /* 9 */ "+20 3 line L; +20 3 line R; +6 3 line M; +25 8 up M; +26 item betten",
     /* 10 */ "+20 3 line M; +6 3 backtoright L; +26 item betten; +30 8 line L; +30 8 line R",
