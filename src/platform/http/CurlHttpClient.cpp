@@ -1,0 +1,178 @@
+#include "platform/http/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/engine/Log.h"
+
+namespace rr {
+
+struct CurlHttpClient::Transfer {
+  CURL* easy = nullptr;
+  HttpRequestId id = 0;
+  size_t cap = 0;
+  bool overCap = false;
+  std::string body;
+  std::string postBody;  // must outlive the transfer
+  char errorText[CURL_ERROR_SIZE] = {};
+  Callback onReply;
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+  }
+};
+
+namespace {
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<CurlHttpClient::Transfer*>(user);
+  const size_t n = size * count;
+  if (t->body.size() + n > t->cap) {
+    t->overCap = true;
+    return 0;  // stops the transfer with a write error
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+std::string describe(CURLcode code, const CurlHttpClient::Transfer& t) {
+  if (t.overCap) return "reply larger than " + std::to_string(t.cap) + " bytes";
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return "timed out";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return "offline (host not found)";
+    case CURLE_COULDNT_CONNECT: return "offline (no connection)";
+    default: break;
+  }
+  return t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+  if (!multi_) Log::Error("web requests unavailable: the transfer engine did not start");
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (auto& [id, t] : transfers_)
+    if (multi) curl_multi_remove_handle(multi, t->easy);
+  transfers_.clear();
+  if (multi) curl_multi_cleanup(multi);
+}
+
+HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback onReply) {
+  const HttpRequestId id = ++lastId_;
+  auto refuse = [&](std::string why) {
+    refused_.emplace(id, std::make_pair(std::move(why), std::move(onReply)));
+    return id;
+  };
+  if (!IsWebAddress(request.url)) return refuse("not a web address");
+  if (!multi_) return refuse("offline (web requests unavailable)");
+
+  auto t = std::make_unique<Transfer>();
+  t->id = id;
+  t->cap = BodyCap(request.kind);
+  t->onReply = std::move(onReply);
+  t->easy = curl_easy_init();
+  if (!t->easy) return refuse("offline (web requests unavailable)");
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "RailRush/1.0");
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  // A declared length over the cap is refused before the body comes.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+  if (request.method == HttpRequest::Method::Post) {
+    t->postBody = FormBody(request.form);
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+  }
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+    return refuse("offline (the request could not start)");
+  transfers_.emplace(id, std::move(t));
+  return id;
+}
+
+void CurlHttpClient::Cancel(HttpRequestId id) {
+  if (delivering_) cancelledWhileDelivering_.push_back(id);
+  refused_.erase(id);
+  auto it = transfers_.find(id);
+  if (it == transfers_.end()) return;
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+  transfers_.erase(it);
+}
+
+void CurlHttpClient::Poll() {
+  if (transfers_.empty() && refused_.empty()) return;
+
+  // Replies are handed over after the bookkeeping, since a callback may send or cancel requests.
+  struct Reply {
+    HttpRequestId id;
+    Callback callback;
+    HttpResponse response;
+  };
+  std::vector<Reply> replies;
+  for (auto& [id, r] : refused_) replies.push_back({id, std::move(r.second), HttpResponse::Error(std::move(r.first))});
+  refused_.clear();
+
+  if (!transfers_.empty()) {
+    auto* multi = static_cast<CURLM*>(multi_);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* raw = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      const CURLcode code = msg->data.result;
+      curl_multi_remove_handle(multi, msg->easy_handle);
+      if (!raw) continue;
+      auto it = transfers_.find(raw->id);
+      if (it == transfers_.end()) continue;
+      std::unique_ptr<Transfer> t = std::move(it->second);
+      transfers_.erase(it);
+      HttpResponse reply;
+      if (code == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        reply.status = static_cast<int>(status);
+        reply.body = std::move(t->body);
+        if (status == 0) reply.error = "no reply";
+      } else if (code == CURLE_FILESIZE_EXCEEDED) {
+        reply = HttpResponse::Error("reply larger than " + std::to_string(t->cap) + " bytes");
+      } else {
+        reply = HttpResponse::Error(describe(code, *t));
+      }
+      replies.push_back({t->id, std::move(t->onReply), std::move(reply)});
+    }
+  }
+  delivering_ = true;
+  cancelledWhileDelivering_.clear();
+  for (Reply& r : replies) {
+    bool cancelled = false;
+    for (HttpRequestId c : cancelledWhileDelivering_) cancelled |= c == r.id;
+    if (!cancelled && r.callback) r.callback(std::move(r.response));
+  }
+  delivering_ = false;
+}
+
+}  // namespace rr

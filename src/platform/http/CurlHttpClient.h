@@ -1,0 +1,36 @@
+#pragma once
+// The real client: libcurl's multi interface, moved on once per frame without waiting. DNS, connects
+// and transfers run while the game plays; Poll only collects what is done.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/http/HttpClient.h"
+
+namespace rr {
+
+class CurlHttpClient final : public HttpClient {
+ public:
+  CurlHttpClient();
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  HttpRequestId Send(HttpRequest request, Callback onReply) override;
+  void Cancel(HttpRequestId id) override;
+  void Poll() override;
+  size_t inFlight() const override { return transfers_.size() + refused_.size(); }
+
+  struct Transfer;
+
+ private:
+  void* multi_ = nullptr;  // CURLM*
+  HttpRequestId lastId_ = 0;
+  std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
+  // Requests refused before any transfer (a bad address): replied at the next Poll.
+  std::map<HttpRequestId, std::pair<std::string, Callback>> refused_;
+  bool delivering_ = false;
+  std::vector<HttpRequestId> cancelledWhileDelivering_;
+};
+
+}  // namespace rr

@@ -1,0 +1,199 @@
+#include "platform/settings/Settings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Log.h"
+#include "platform/http/HttpClient.h"
+
+namespace rr {
+
+namespace {
+
+// A settings file larger than this is surely not one.
+constexpr std::streamoff kMaxFileSize = 64 * 1024;
+
+enum class Type { Address, Text, Rate };
+
+struct KeyInfo {
+  std::string_view key;
+  Type type;
+  std::string Settings::*text = nullptr;
+  double Settings::*rate = nullptr;
+};
+
+const std::vector<KeyInfo>& keyTable() {
+  static const std::vector<KeyInfo> table = {
+      {"connectivity_test_url", Type::Address, &Settings::connectivityTestUrl},
+      {"crosspromo_base_url", Type::Address, &Settings::crossPromoBaseUrl},
+      {"social_endpoint", Type::Address, &Settings::socialEndpoint},
+      {"store_app_details_url", Type::Address, &Settings::storeAppDetailsUrl},
+      {"package_id", Type::Text, &Settings::packageId},
+      {"privacy_url", Type::Address, &Settings::privacyUrl},
+      {"ad_app_key", Type::Text, &Settings::adAppKey},
+      {"house_ad_fill_rate", Type::Rate, nullptr, &Settings::houseAdFillRate},
+      {"house_ad_failure_rate", Type::Rate, nullptr, &Settings::houseAdFailureRate},
+  };
+  return table;
+}
+
+const KeyInfo* find(std::string_view key) {
+  for (const KeyInfo& k : keyTable())
+    if (k.key == key) return &k;
+  return nullptr;
+}
+
+bool checkText(const KeyInfo& k, std::string_view value, std::string& error) {
+  if (k.type == Type::Address && !value.empty() && !HttpClient::IsWebAddress(value)) {
+    error = std::string(k.key) + ": expected an http:// or https:// address (or nothing), got \"" +
+            std::string(value) + "\"";
+    return false;
+  }
+  for (const char c : value)
+    if (static_cast<unsigned char>(c) < 0x20 || (k.type == Type::Address && c == ' ')) {
+      error = std::string(k.key) + ": control characters or spaces are not allowed";
+      return false;
+    }
+  return true;
+}
+
+bool checkRate(const KeyInfo& k, double value, std::string& error) {
+  if (!std::isfinite(value) || value < 0 || value > 1) {
+    error = std::string(k.key) + ": expected a number from 0 to 1";
+    return false;
+  }
+  return true;
+}
+
+void addLine(std::string& all, const std::string& line) {
+  if (!all.empty()) all += "\n";
+  all += line;
+}
+
+Settings& current() {
+  static Settings s;
+  return s;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& Settings::Keys() {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> k;
+    for (const KeyInfo& info : keyTable()) k.push_back(info.key);
+    return k;
+  }();
+  return keys;
+}
+
+bool Settings::Set(std::string_view key, std::string_view value, std::string& error) {
+  const KeyInfo* k = find(key);
+  if (!k) {
+    error = "unknown setting \"" + std::string(key) + "\"";
+    return false;
+  }
+  if (k->type == Type::Rate) {
+    const std::string text(value);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || !end || *end != '\0') {
+      error = std::string(k->key) + ": expected a number from 0 to 1, got \"" + text + "\"";
+      return false;
+    }
+    if (!checkRate(*k, v, error)) return false;
+    this->*(k->rate) = v;
+    return true;
+  }
+  if (!checkText(*k, value, error)) return false;
+  this->*(k->text) = std::string(value);
+  return true;
+}
+
+bool Settings::SetAssignment(std::string_view keyEqualsValue, std::string& error) {
+  const size_t eq = keyEqualsValue.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    error = "expected KEY=VALUE, got \"" + std::string(keyEqualsValue) + "\"";
+    return false;
+  }
+  return Set(keyEqualsValue.substr(0, eq), keyEqualsValue.substr(eq + 1), error);
+}
+
+bool Settings::Load(const std::string& path, std::string& error) {
+  error.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;  // no file: the defaults hold
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > kMaxFileSize) {
+    error = path + ": too large for a settings file (" + std::to_string(size) + " bytes); using the defaults";
+    return false;
+  }
+  in.seekg(0);
+  std::stringstream text;
+  text << in.rdbuf();
+
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    error = path + ": not valid JSON (" + e.what() + "); using the defaults";
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = path + ": expected a JSON object of settings; using the defaults";
+    return false;
+  }
+  bool allRead = true;
+  for (const auto& [key, value] : doc.items()) {
+    const KeyInfo* k = find(key);
+    std::string why;
+    if (!k) {
+      why = "unknown setting \"" + key + "\" (ignored)";
+    } else if (k->type == Type::Rate) {
+      if (!value.is_number()) why = key + ": expected a number from 0 to 1";
+      else if (checkRate(*k, value.get<double>(), why)) this->*(k->rate) = value.get<double>();
+    } else {
+      if (!value.is_string()) why = key + ": expected a string";
+      else if (checkText(*k, value.get<std::string>(), why)) this->*(k->text) = value.get<std::string>();
+    }
+    if (!why.empty()) {
+      addLine(error, path + ": " + why);
+      allRead = false;
+    }
+  }
+  return allRead;
+}
+
+std::string Settings::DefaultPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/railrush/settings.json";
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.config/railrush/settings.json";
+  return {};
+}
+
+const Settings& Settings::Current() { return current(); }
+void Settings::SetCurrent(const Settings& settings) { current() = settings; }
+
+bool Settings::LoadForProgram(const std::vector<std::string>& overrides, std::string& error) {
+  Settings s;
+  const std::string path = DefaultPath();
+  std::string problems;
+  if (!path.empty() && !s.Load(path, problems)) {
+    std::istringstream lines(problems);
+    for (std::string line; std::getline(lines, line);) Log::Warning("settings: " + line);
+  }
+  for (const std::string& o : overrides)
+    if (!s.SetAssignment(o, error)) {
+      error = "--set " + error;
+      return false;
+    }
+  SetCurrent(s);
+  return true;
+}
+
+}  // namespace rr
