@@ -28,4 +28,10 @@ void IkEmty::sEttaget() {
   // Any other character keeps the grab point it had.
 }
 
+void IkEmty::OnAnimatorIK() {
+  if (!animationPlayer) return;
+  animationPlayer->SetIKPositionWeight(rr::IkGoal::LeftHand, iklegth);
+  animationPlayer->SetIKPositionWeight(rr::IkGoal::RightHand, iklegth1);
+}
+
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The guard's hand reach when he grabs the runner, aimed at a grab point that suits the character.
+// The guard's hand reach when he grabs the runner, and the grab point that suits the character.
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -16,7 +16,7 @@ class IkEmty : public rr::Component {
   static float iklegth1;    // weight of the guard's right-hand reach
 
   // Content.
-  rr::Animator* animationPlayer = nullptr;
+  rr::Animator* animationPlayer = nullptr;       // the guard's animator
   rr::Ref<rr::GameObject> positionmangnetl;      // grab point for "nvchinh"
   rr::Ref<rr::GameObject> positionmangnetlgirl;  // for "nvgirl"
   rr::Ref<rr::GameObject> positionmangnetlgau;   // for "nvgau"
@@ -24,8 +24,11 @@ class IkEmty : public rr::Component {
   void Awake() override;
   // Chooses the grab point for the character the player selected.
   void sEttaget();
+  // The reach pass of the guard's animator: how far each hand reaches. The hands' goals are the
+  // pose's own business.
+  void OnAnimatorIK();
 
-  rr::Ref<rr::GameObject> maintaget;
+  rr::Ref<rr::GameObject> maintaget;  // the grab point in use
 };
 
 }  // namespace game
