@@ -42,11 +42,17 @@ HttpRequestId FakeHttpClient::Send(HttpRequest request, Callback onReply) {
 
 void FakeHttpClient::Cancel(HttpRequestId id) {
   for (Pending& p : pending_)
-    if (p.id == id) p.callback = nullptr;
+    if (p.id == id && p.callback) {
+      p.callback = nullptr;
+      ++cancelled_;
+    }
   // A cancel from a callback of the batch being delivered still counts.
   if (delivering_)
     for (Pending& p : *delivering_)
-      if (p.id == id) p.callback = nullptr;
+      if (p.id == id && p.callback) {
+        p.callback = nullptr;
+        ++cancelled_;
+      }
 }
 
 void FakeHttpClient::Poll() {

@@ -25,6 +25,8 @@ class FakeHttpClient final : public HttpClient {
   const std::vector<HttpRequest>& requests() const { return requests_; }
   size_t RequestsTo(const std::string& url) const;
   void ClearRequests() { requests_.clear(); }
+  // Requests cancelled before their reply was delivered.
+  size_t cancelled() const { return cancelled_; }
 
   HttpRequestId Send(HttpRequest request, Callback onReply) override;
   void Cancel(HttpRequestId id) override;
@@ -45,6 +47,7 @@ class FakeHttpClient final : public HttpClient {
   std::vector<Pending> pending_;
   std::vector<Pending>* delivering_ = nullptr;
   HttpRequestId lastId_ = 0;
+  size_t cancelled_ = 0;
   bool hold_ = false;
 };
 

@@ -1,0 +1,141 @@
+// settings.json and the command line: every key optional, defaults kept through any bad file or value.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Log.h"
+#include "platform/settings/Settings.h"
+
+namespace rr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("rr-settings-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    Settings::SetCurrent(Settings{});
+  }
+  std::string write(const std::string& text) {
+    const std::string path = (dir / "settings.json").string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  fs::path dir;
+};
+
+TEST_F(SettingsFile, DefaultsAreCompiledInAndAMissingFileKeepsThem) {
+  Settings s;
+  std::string error;
+  EXPECT_TRUE(s.Load((dir / "none.json").string(), error));
+  EXPECT_TRUE(error.empty());
+  EXPECT_EQ(s.adAppKey, "5e1f7c2b");
+  EXPECT_EQ(s.crossPromoBaseUrl, "");
+  EXPECT_EQ(s.storeAppDetailsUrl, "https://play.google.com/store/apps/details");
+  EXPECT_FALSE(s.packageId.empty());
+}
+
+TEST_F(SettingsFile, ValuesInTheFileReplaceTheDefaultsTheyName) {
+  Settings s;
+  std::string error;
+  ASSERT_TRUE(s.Load(write(R"({"crosspromo_base_url": "http://127.0.0.1:9000", "ad_app_key": "00aa11bb",
+                               "house_ad_fill_rate": 0.25, "house_ad_failure_rate": 1})"),
+                     error))
+      << error;
+  EXPECT_EQ(s.crossPromoBaseUrl, "http://127.0.0.1:9000");
+  EXPECT_EQ(s.adAppKey, "00aa11bb");
+  EXPECT_DOUBLE_EQ(s.houseAdFillRate, 0.25);
+  EXPECT_DOUBLE_EQ(s.houseAdFailureRate, 1.0);
+  EXPECT_EQ(s.socialEndpoint, "");  // not named: default
+}
+
+TEST_F(SettingsFile, AMalformedFileIsReportedAndChangesNothing) {
+  const char* files[] = {"{\"ad_app_key\": \"x\"", "[1,2]", "", "\"text\"", "{\"ad_app_key\": \"x\"} trailing"};
+  for (const char* text : files) {
+    SCOPED_TRACE(text);
+    Settings s;
+    std::string error;
+    EXPECT_FALSE(s.Load(write(text), error));
+    EXPECT_NE(error.find("settings.json"), std::string::npos) << error;
+    EXPECT_EQ(s.adAppKey, "5e1f7c2b");
+  }
+}
+
+TEST_F(SettingsFile, ABadValueKeepsItsDefaultWhileTheGoodOnesApply) {
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(s.Load(write(R"({"crosspromo_base_url": "file:///etc", "house_ad_fill_rate": 1.5,
+                               "social_endpoint": 7, "mystery": true, "package_id": "com.example.rr"})"),
+                      error));
+  EXPECT_EQ(s.crossPromoBaseUrl, "");
+  EXPECT_DOUBLE_EQ(s.houseAdFillRate, Settings{}.houseAdFillRate);
+  EXPECT_EQ(s.socialEndpoint, "");
+  EXPECT_EQ(s.packageId, "com.example.rr");
+  for (const char* named : {"crosspromo_base_url", "house_ad_fill_rate", "social_endpoint", "mystery"})
+    EXPECT_NE(error.find(named), std::string::npos) << named << " in: " << error;
+}
+
+TEST_F(SettingsFile, CommandLineAssignments) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"ad_app_key=abc", true},          {"house_ad_fill_rate=0", true},    {"privacy_url=", true},
+      {"privacy_url=https://x.org/p", true}, {"house_ad_fill_rate=-0.1", false}, {"house_ad_fill_rate=half", false},
+      {"crosspromo_base_url=javascript:1", false}, {"nokey", false},      {"=1", false},
+      {"unknown=1", false},              {"social_endpoint=http://a b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Settings s;
+    const Settings before = s;
+    std::string error;
+    EXPECT_EQ(s.SetAssignment(c.text, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(s.adAppKey, before.adAppKey);
+      EXPECT_DOUBLE_EQ(s.houseAdFillRate, before.houseAdFillRate);
+      EXPECT_EQ(s.crossPromoBaseUrl, before.crossPromoBaseUrl);
+    }
+  }
+}
+
+TEST_F(SettingsFile, TheProgramReadsTheConfigDirectoryThenTheOverrides) {
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = oldXdg ? oldXdg : "";
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  EXPECT_EQ(Settings::DefaultPath(), (dir / "railrush" / "settings.json").string());
+  fs::create_directories(dir / "railrush");
+  std::ofstream(dir / "railrush" / "settings.json") << R"({"ad_app_key": "fromfile", "package_id": "com.file"})";
+
+  std::string error;
+  ASSERT_TRUE(Settings::LoadForProgram({"package_id=com.line"}, error)) << error;
+  EXPECT_EQ(Settings::Current().adAppKey, "fromfile");
+  EXPECT_EQ(Settings::Current().packageId, "com.line");
+
+  EXPECT_FALSE(Settings::LoadForProgram({"house_ad_fill_rate=2"}, error));
+  EXPECT_NE(error.find("--set"), std::string::npos);
+
+  // A broken file is only a warning: the program goes on with the defaults.
+  std::ofstream(dir / "railrush" / "settings.json") << "{oops";
+  Log::StartCapture();
+  EXPECT_TRUE(Settings::LoadForProgram({}, error));
+  EXPECT_TRUE(Log::CapturedContains("not valid JSON"));
+  Log::StopCapture();
+  EXPECT_EQ(Settings::Current().adAppKey, "5e1f7c2b");
+
+  if (oldXdg) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace rr::test
