@@ -97,7 +97,7 @@ void GraphSocialSdk::ActivateApp() {
 void GraphSocialSdk::LogInWithReadPermissions(std::vector<std::string> permissions,
                                               std::function<void(const LoginResult&)> reply) {
   if (!configured_) {
-    if (reply) Later([reply = std::move(reply)] { reply(LoginResult{"no social network is set up"}); });
+    if (reply) Later([reply = std::move(reply)] { reply(LoginResult::Error("no social network is set up")); });
     return;
   }
   std::string scope;
@@ -123,7 +123,7 @@ void GraphSocialSdk::API(std::string path, GraphMethod method, std::function<voi
                          GraphForm form) {
   if (!configured_ || path.empty() || path.front() != '/') {
     const std::string why = configured_ ? "a graph path starts with /" : "no social network is set up";
-    if (reply) Later([reply = std::move(reply), why] { reply(GraphResult{why, {}, nullptr, std::nullopt}); });
+    if (reply) Later([reply = std::move(reply), why] { reply(GraphResult::Error(why)); });
     return;
   }
   const bool picture = path.find("/picture") != std::string::npos;
@@ -154,7 +154,7 @@ void GraphSocialSdk::ShareLink(std::string contentUrl, std::string title, std::s
 
 void GraphSocialSdk::FeedShare(FeedStory story, std::function<void(const ShareResult&)> reply) {
   if (!configured_) {
-    if (reply) Later([reply = std::move(reply)] { reply(ShareResult{"no social network is set up"}); });
+    if (reply) Later([reply = std::move(reply)] { reply(ShareResult::Error("no social network is set up")); });
     return;
   }
   GraphForm form{{"to", story.toId},          {"link", story.link},           {"name", story.linkName},
@@ -171,7 +171,7 @@ void GraphSocialSdk::FeedShare(FeedStory story, std::function<void(const ShareRe
 void GraphSocialSdk::AppRequest(std::string message, std::string title,
                                 std::function<void(const AppRequestResult&)> reply) {
   if (!configured_) {
-    if (reply) Later([reply = std::move(reply)] { reply(AppRequestResult{"no social network is set up"}); });
+    if (reply) Later([reply = std::move(reply)] { reply(AppRequestResult::Error("no social network is set up")); });
     return;
   }
   send("/me/apprequests", GraphMethod::POST, {{"message", std::move(message)}, {"title", std::move(title)}}, false,

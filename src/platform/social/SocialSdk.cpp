@@ -20,24 +20,24 @@ class UnconfiguredSocialSdk final : public SocialSdk {
   bool IsLoggedIn() const override { return false; }
   void LogInWithReadPermissions(std::vector<std::string>, std::function<void(const LoginResult&)> reply) override {
     note();
-    if (reply) Later([reply = std::move(reply)] { reply(LoginResult{kNotConfigured}); });
+    if (reply) Later([reply = std::move(reply)] { reply(LoginResult::Error(kNotConfigured)); });
   }
   void API(std::string, GraphMethod, std::function<void(const GraphResult&)> reply, GraphForm) override {
     note();
-    if (reply) Later([reply = std::move(reply)] { reply(GraphResult{kNotConfigured, {}, nullptr, std::nullopt}); });
+    if (reply) Later([reply = std::move(reply)] { reply(GraphResult::Error(kNotConfigured)); });
   }
   void ShareLink(std::string, std::string, std::string, std::string,
                  std::function<void(const ShareResult&)> reply) override {
     note();
-    if (reply) Later([reply = std::move(reply)] { reply(ShareResult{kNotConfigured}); });
+    if (reply) Later([reply = std::move(reply)] { reply(ShareResult::Error(kNotConfigured)); });
   }
   void FeedShare(FeedStory, std::function<void(const ShareResult&)> reply) override {
     note();
-    if (reply) Later([reply = std::move(reply)] { reply(ShareResult{kNotConfigured}); });
+    if (reply) Later([reply = std::move(reply)] { reply(ShareResult::Error(kNotConfigured)); });
   }
   void AppRequest(std::string, std::string, std::function<void(const AppRequestResult&)> reply) override {
     note();
-    if (reply) Later([reply = std::move(reply)] { reply(AppRequestResult{kNotConfigured}); });
+    if (reply) Later([reply = std::move(reply)] { reply(AppRequestResult::Error(kNotConfigured)); });
   }
   void LogAppEvent(std::string) override {}
 
@@ -83,6 +83,8 @@ SocialSdk& SocialSdk::Current() {
 }
 
 void SocialSdk::SetCurrent(SocialSdk* sdk) { current() = sdk; }
+
+bool SocialSdk::HasCurrent() { return current() != nullptr; }
 
 void SocialSdk::Later(std::function<void()> reply) {
   ReplyQueue& q = queue();

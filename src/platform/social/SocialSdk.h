@@ -29,23 +29,47 @@ struct GraphResult {
   std::string rawResult;            // the reply body as text (empty for pictures)
   nlohmann::json resultDictionary;  // the body when it is a JSON object, else null
   std::optional<Texture> texture;   // the decoded picture, for picture paths
+
+  static GraphResult Error(std::string why) {
+    GraphResult r;
+    r.error = std::move(why);
+    return r;
+  }
 };
 
 struct LoginResult {
   std::string error;  // empty on success
   bool cancelled = false;
+
+  static LoginResult Error(std::string why) {
+    LoginResult r;
+    r.error = std::move(why);
+    return r;
+  }
 };
 
 struct ShareResult {
   std::string error;
   bool cancelled = false;
   std::string postId;  // empty when the network gave none
+
+  static ShareResult Error(std::string why) {
+    ShareResult r;
+    r.error = std::move(why);
+    return r;
+  }
 };
 
 struct AppRequestResult {
   std::string error;
   bool cancelled = false;
   std::string requestId;
+
+  static AppRequestResult Error(std::string why) {
+    AppRequestResult r;
+    r.error = std::move(why);
+    return r;
+  }
 };
 
 // What a feed story carries.
@@ -87,6 +111,8 @@ class SocialSdk {
 
   static SocialSdk& Current();
   static void SetCurrent(SocialSdk* sdk);
+  // Whether the program (or a test) has set a client.
+  static bool HasCurrent();
 
   // Runs `reply` at the start of the next frame (clients use it so that no reply runs inside the
   // call that asked for it). Replies still queued when the engine shuts down are dropped.
