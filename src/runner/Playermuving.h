@@ -11,7 +11,9 @@
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Collision.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Rigidbody.h"
 
@@ -117,7 +119,54 @@ class Playermuving : public rr::Component {
   void setalowvan();
   void stopanimationitem(const std::string& nameitemanimation, const std::string& nameitem);
 
+  // --- Contacts, stumbles and death (PlayermuvingContacts.cpp) ---
+  float positionchekdowcameray = 0;  // the runner's height when it last left a train roof
+  rr::Prefab destroicoin;            // content: the flash left where a coin was taken
+
+  void OnCollisionEnter(const rr::Collision& other) override;
+  void OnCollisionStay(const rr::Collision& other) override;
+  void OnCollisionExit(const rr::Collision& other) override;
+  void OnTriggerEnter(rr::Collider& other) override;
+  void OnTriggerStay(rr::Collider& other) override;
+  void OnTriggerExit(rr::Collider& other) override;
+
+  void enterthedie();
+  void Enterdieinfart();
+  void Inthecatch();
+  rr::Routine OntheCasth();
+  void OurtCut();
+  rr::Routine DelaytoFixAnimation();
+  void backtodie();
+  rr::Routine Checkcameradown();
+  rr::Routine backlastpositionleft();
+  rr::Routine backlastpositionright();
+  rr::Routine delayanimationwentouchtheship();
+
+  // --- Power-ups on the runner and the jetpack flights (PlayermuvingPowerups.cpp) ---
+  void GetGiay();
+  void GetIkmagnet();
+  rr::Routine EffectWenHavaeItem();
+  rr::Routine checkhaveitemvan();
+  void ExitAllItem();
+  rr::Routine delaydestroiitem();
+  rr::Routine exitdelaydestroiitem();
+  rr::Routine delaydestroiitemlong();
+  rr::Routine exitdelaydestroiitemlong();
+
  private:
+  // The contact table, by the kind of contact.
+  void solidBegins(const rr::Collision& other);
+  void sideHit();
+  void dieContact();
+  void reportHit();
+  void takeCoin(rr::GameObject& coin);
+  void takeShortJetpack(rr::GameObject& pickup);
+  void takeLongJetpack(rr::GameObject& pickup);
+  void setCameraHeight(float h);
+  void setCollidersEnabled(bool on);
+  void setGravity(bool on);
+  void setMass(float m);
+  void showChecks(bool visible);
   void startUp();
   rr::CapsuleCollider* capsule() const;
   void setShortCollider();

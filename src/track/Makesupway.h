@@ -135,6 +135,16 @@ class Makesupway : public rr::Component {
   rr::Routine CreaTeCoinInmap5();
   rr::Routine CreateCoinWenDie(float ztranform);
 
+  // --- Push-backs after a crash the run survives, and a reset (MakesupwayPushback.cpp) ---
+  float muving = -300;     // how far the obstacles are pushed back along z
+  bool alowback = true;    // a continue push-back may start
+  ObjectList hidecoin;     // content: hidden at every push-back
+  rr::Routine MuvingbackAllemtyWendie();
+  rr::Routine MuvingbackAllemtyWenhaveitemVan(bool checkvan);
+  rr::Routine delay(bool cv);
+  rr::Routine Delaydestroi();
+  void Backshipitem();
+
   // The pool "mapemtyN" by its number (1 … 20), or none.
   ObjectList* pool(int number);
   // The pool and coin layout a chooser draw r (0 … 14) stands for.
@@ -147,6 +157,7 @@ class Makesupway : public rr::Component {
 
  private:
   rr::Routine buildrows(int pattern, float z);
+  void moveRunnerPastWaterfall(float past);
   void placeStartGroup(int r);
   bool passesPieceCheck(const rr::GameObject* piece) const;
   void layPiece(rr::GameObject* piece);

@@ -1,0 +1,21 @@
+#pragma once
+// The oncoming train of the patterns: its body drives toward the runner once the runner is close,
+// and goes back to where the pattern put it (its home) once passed, so the pattern can be laid again.
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace game {
+
+class Shipmuving : public rr::Component {
+ public:
+  rr::Ref<rr::GameObject> con;  // the body that drives: the child "tauchetdi"
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void sendHome();
+};
+
+}  // namespace game
