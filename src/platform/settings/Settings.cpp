@@ -188,10 +188,7 @@ bool Settings::LoadForProgram(const std::vector<std::string>& overrides, std::st
     for (std::string line; std::getline(lines, line);) Log::Warning("settings: " + line);
   }
   for (const std::string& o : overrides)
-    if (!s.SetAssignment(o, error)) {
-      error = "--set " + error;
-      return false;
-    }
+    if (!s.SetAssignment(o, error)) return false;
   SetCurrent(s);
   return true;
 }

@@ -52,8 +52,8 @@ struct Settings {
   static void SetCurrent(const Settings& settings);
 
   // What the program does at start: the file at DefaultPath() (problems are logged as warnings and
-  // the defaults stay), then each "KEY=VALUE" override. False with `error` when an override is bad;
-  // the program then stops with a clear message.
+  // the defaults stay), then each "KEY=VALUE" override. False with `error` (naming the key) when an
+  // override is bad; the program then stops with a clear message.
   static bool LoadForProgram(const std::vector<std::string>& overrides, std::string& error);
 };
 

@@ -123,7 +123,7 @@ TEST_F(SettingsFile, TheProgramReadsTheConfigDirectoryThenTheOverrides) {
   EXPECT_EQ(Settings::Current().packageId, "com.line");
 
   EXPECT_FALSE(Settings::LoadForProgram({"house_ad_fill_rate=2"}, error));
-  EXPECT_NE(error.find("--set"), std::string::npos);
+  EXPECT_NE(error.find("house_ad_fill_rate"), std::string::npos);
 
   // A broken file is only a warning: the program goes on with the defaults.
   std::ofstream(dir / "railrush" / "settings.json") << "{oops";
