@@ -20,6 +20,9 @@ namespace {
 // The approach steps of 0.2 would leave the distance a hair above 2 after forty of them from 10;
 // the guard is close once he is within this of the mark.
 constexpr float kStepSlack = 1e-4f;
+// Far down the track a z carries less precision than the 2-unit mark needs; this much short of it
+// still counts as caught up.
+constexpr float kCaughtUpSlack = 0.01f;
 constexpr int kApproachSteps = 100;
 constexpr int kDropBackSteps = 100;
 constexpr int kCloseTicks = 32;  // waits of 0.2 s: 6.4 s close behind
@@ -42,7 +45,7 @@ void emty::Update() {
   if (!isactac) return;
   rr::GameObject* runner = playertaget.get();
   if (!runner) return;
-  if (transform().position().z >= runner->transform().position().z - kCloseDistance) {
+  if (transform().position().z >= runner->transform().position().z - kCloseDistance - kCaughtUpSlack) {
     setBool("play", false);
     isactac = false;
   }

@@ -35,7 +35,7 @@ void CameraRigIntro::setFieldOfView(float degrees) {
 }
 
 // A curve up and out over the runner's right shoulder, so that the view never passes through the
-// model, turning as it goes.
+// model. The rig turns level toward the track; the lens turns on to the look-at point.
 void CameraRigIntro::swing(float u) {
   rr::GameObject* r = runner.get();
   if (!r) return;
@@ -43,13 +43,16 @@ void CameraRigIntro::swing(float u) {
   const rr::Vec3 over = 0.5f * (menuPosition + end) + rr::Vec3(3.0f, 2.0f, 0);
   const float v = 1 - u;
   const rr::Vec3 at = v * v * menuPosition + 2 * v * u * over + u * u * end;
+  transform().SetPositionAndRotation(at, glm::slerp(menuRotation, rr::Quat(1, 0, 0, 0), u));
 
-  rr::Quat endRotation = menuRotation;
+  rr::GameObject* l = lens.get();
+  if (!l) return;
+  rr::Quat endLook(1, 0, 0, 0);
   if (rr::GameObject* target = lookAt.get()) {
     const rr::Vec3 look = target->transform().position() - (end + cameraOffset);
-    if (glm::dot(look, look) > 1e-8f) endRotation = glm::quatLookAtLH(glm::normalize(look), rr::Vec3(0, 1, 0));
+    if (glm::dot(look, look) > 1e-8f) endLook = glm::quatLookAtLH(glm::normalize(look), rr::Vec3(0, 1, 0));
   }
-  transform().SetPositionAndRotation(at, glm::slerp(menuRotation, endRotation, u));
+  l->transform().setRotation(glm::slerp(menuRotation, endLook, u));
   setFieldOfView(rr::Lerp(menuFieldOfView, runFieldOfView, u));
 }
 
