@@ -4,6 +4,7 @@
 
 #include "camera/Camerafolow.h"
 #include "content/ChaserContent.h"
+#include "content/Interface.h"
 #include "content/RunnerContent.h"
 #include "content/RunnerGround.h"
 #include "content/Track.h"
@@ -30,6 +31,7 @@ void BuildGameScene() {
   BuildTrack();
   BuildSkyline(runner);
   BuildChaserAndCamera(runner);
+  BuildInterface();
 }
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Time.h"
+#include "track/Makesupway.h"
 #include "track/Manageritem.h"
 #include "ui/UImanager.h"
 
@@ -590,6 +591,92 @@ bool Playermuving::jetpackFlies() const { return Manageritem::baycoin || Manager
 
 void Playermuving::playSwipe() {
   if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlaySwipe();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Revive, reset and pause
+
+void Playermuving::playnowthehere() {
+  setBool("play", true);
+  for (const char* name : {"again", "die", "flylong", "van", "bay"}) setBool(name, false);
+  if (animationPlayer) animationPlayer->setApplyRootMotion(false);
+  transform().Translate({0, 4, 0}, rr::Space::World);
+  setModelRotation(rotationanimation);
+  placeModel(transform().position() - rr::Vec3(0, kModelBelow, 0));
+  if (auto* c = capsule()) c->setEnabled(true);
+  if (rb) rb->setUseGravity(true);
+  touchtheship = false;
+}
+
+rr::Routine Playermuving::playagain(int vlalue) {
+  (void)vlalue;  // every reset is the same
+  rr::Time::setTimeScale(1);
+  setBool("again", false);
+  setBool("play", true);
+  setBool("die", false);
+
+  if (Makesupway* track = Makesupway::makemap) track->StartRoutine(track->MuvingbackAllemtyWendie());
+  Makesupway::backtobehigh = -1;
+
+  const float z = transform().position().z;
+  transform().setPosition({0, kGroundY, z});
+  posisonanimation = transform().position() - rr::Vec3(0, kModelBelow, 0);
+  placeModel(posisonanimation);
+  if (rr::GameObject* c = checkdie.get()) c->transform().setPosition(transform().position());
+  rotationanimation.y = 0;
+  setModelRotation(rotationanimation);
+  if (animationPlayer) animationPlayer->setApplyRootMotion(false);
+
+  // The track ahead was built too far on for a runner standing here: lay it again.
+  if (Makesupway::checkshowx > z + 30)
+    if (Makesupway* track = Makesupway::makemap) track->randumtheemty();
+  OurtCut();
+
+  transform().setPosition({0, y() + 1, z});
+  Makesupway::backtobehigh = 1;
+  if (animationPlayer) animationPlayer->setApplyRootMotion(false);
+  co_await rr::Wait(0.5);
+
+  if (rb) rb->setUseGravity(true);
+  if (auto* c = capsule()) c->setEnabled(true);
+  if (rr::GameObject* h = head.get())
+    if (auto* hc = h->GetComponent<rr::Collider>()) hc->setEnabled(true);
+  savethetranformcheckformuvingvoin = transform().position().z;
+  if (emty* guard = emty::emtyplayer) guard->Agan();
+  setModelRotation(rotationanimation);
+  if (animationPlayer) animationPlayer->setApplyRootMotion(false);
+  posisonanimation.x = 0;
+  posisonanimation.y = 0;
+  touchtheship = false;
+}
+
+void Playermuving::clicontheplayagainseleckey() {
+  setBool("play", true);
+  setBool("die", false);
+  setBool("again", false);
+}
+
+void Playermuving::PauseGame() {
+  speedmuving = 0;
+  setVelocity(rr::Vec3(0));
+  if (rb) rb->setUseGravity(false);
+  if (animationPlayer) animationPlayer->setEnabled(false);
+  if (emty* guard = emty::emtyplayer) guard->OnthePause();
+}
+
+// A long flight resumes a little slower than it took off; anything else, a short flight included,
+// comes back under gravity at the running speed.
+void Playermuving::ExitPause() {
+  if (emty* guard = emty::emtyplayer) guard->OntheResume();
+  setVelocity(rr::Vec3(0));
+  if (animationPlayer) animationPlayer->setEnabled(true);
+  if (Manageritem::baylongcoin) {
+    if (rb) rb->setUseGravity(false);
+    speedmuving = 28;
+  } else {
+    if (rb) rb->setUseGravity(true);
+    speedmuving = 15;
+  }
 }
 
 }  // namespace game

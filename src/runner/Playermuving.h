@@ -119,6 +119,15 @@ class Playermuving : public rr::Component {
   void setalowvan();
   void stopanimationitem(const std::string& nameitemanimation, const std::string& nameitem);
 
+  // --- Revive, reset and pause (driven by the game-over flow and the pause panel) ---
+  // A revive paid with keys: back into the running pose 4 units above where the runner fell.
+  void playnowthehere();
+  // The revive offer ran out: the runner and its model are made ready for the next run.
+  rr::Routine playagain(int vlalue);
+  void clicontheplayagainseleckey();
+  void PauseGame();
+  void ExitPause();
+
   // --- Contacts, stumbles and death (PlayermuvingContacts.cpp) ---
   float positionchekdowcameray = 0;  // the runner's height when it last left a train roof
   rr::Prefab destroicoin;            // content: the flash left where a coin was taken

@@ -1,7 +1,32 @@
 #include "ui/UImanager.h"
 
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "ads/Monotization.h"
+#include "audio/Soundmanager.h"
+#include "camera/Camerafolow.h"
+#include "camera/Perencamera.h"
+#include "chaser/IKanimation.h"
+#include "chaser/IkEmty.h"
+#include "chaser/emty.h"
+#include "chaser/folow.h"
+#include "data/managerdata.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/CapsuleCollider.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/WriteGroup.h"
 #include "runner/Playermuving.h"
+#include "track/Makesupway.h"
 #include "track/Manageritem.h"
+#include "track/goodCPU.h"
+#include "track/mapitro.h"
+#include "ui/NewHighscore.h"
 
 namespace game {
 
@@ -9,15 +34,644 @@ UImanager* UImanager::uimanager = nullptr;
 int UImanager::coinmuving = 0;
 int UImanager::coin = 0;
 bool UImanager::getvan = false;
+bool UImanager::selectkey = false;
+int UImanager::coinforuplv = 5000;
+int UImanager::coinbanked = 0;
 
-// Nobody may reach a run manager that is gone (a reload builds the next one).
+namespace {
+
+constexpr int kGameScene = 1;
+constexpr int kLoadingSteps = 100;
+constexpr double kLoadingStep = 0.15;
+constexpr int kReviveSteps = 100;
+constexpr float kSpeedUpCeiling = 1.1f;
+constexpr float kSpeedUpStep = 0.05f;
+constexpr int kCountUpSteps = 20;
+
+void show(const rr::Ref<rr::GameObject>& o, bool visible) {
+  if (rr::GameObject* g = o.get()) g->SetActive(visible);
+}
+
+template <class T>
+void showWidget(const rr::Ref<T>& w, bool visible) {
+  if (T* t = w.get()) t->gameObject().SetActive(visible);
+}
+
+// Numbers go through a small buffer: the HUD rewrites its texts during a run, and nothing there
+// may allocate.
+void setNumber(const rr::Ref<rr::ui::Text>& text, long long value) {
+  rr::ui::Text* t = text.get();
+  if (!t) return;
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  t->setText(std::string_view(buf, static_cast<size_t>(end - buf)));
+}
+
+void setText(const rr::Ref<rr::ui::Text>& text, std::string_view value) {
+  if (rr::ui::Text* t = text.get()) t->setText(value);
+}
+
+managerdata* data() { return managerdata::manager; }
+int keys() { return data() ? data()->getkey() : 0; }
+int coins() { return data() ? data()->Getcoin() : 0; }
+int best() { return data() ? data()->getmuving() : 0; }
+int headStarts() { return data() ? data()->GetFly() : 0; }
+
+bool tutorialDone() { return rr::KeyValueStore::Current().HasKey("hd"); }
+
+// What the next revive costs after `deaths` deaths of the run: 1, 2, then 2 to the power n (8, 16,
+// 32, …), held at the largest count a balance can reach.
+int reviveCost(int deaths, int current) {
+  if (deaths <= 0) return current;
+  if (deaths == 1) return 1;
+  if (deaths == 2) return 2;
+  if (deaths >= 31) return INT_MAX;
+  return 1 << deaths;
+}
+
+void setButtonShown(const rr::Ref<rr::ui::Button>& button, bool enabled) {
+  rr::ui::Button* b = button.get();
+  if (!b) return;
+  b->setEnabled(enabled);
+  if (auto* image = b->GetComponent<rr::ui::Image>()) image->setEnabled(enabled);
+}
+
+}  // namespace
+
 UImanager::~UImanager() {
   if (uimanager == this) uimanager = nullptr;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Scene start
+
+void UImanager::Awake() { rr::Time::setTargetFrameRate(frameRate); }
+
+void UImanager::Start() {
+  showBest(ShowHighscor3D.get());
+  SetingInStart();
+  getvan = true;
+}
+
+void UImanager::showBest(rr::ui::Text* text) const {
+  if (!text) return;
+  const int b = best();
+  if (b == 0) {
+    text->setText("High score");
+    return;
+  }
+  char buf[16];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, b);
+  text->setText(std::string_view(buf, static_cast<size_t>(end - buf)));
+}
+
+void UImanager::resetRunUi() {
+  setNumber(yourkey, keys());
+  clearRunCounters();
+  amin = camerafolow ? camerafolow->GetComponent<rr::Animator>() : nullptr;
+  uimanager = this;
+}
+
+void UImanager::clearRunCounters() {
+  coin = 0;
+  coinmuving = 0;
+  coinbanked = 0;
+}
+
+void UImanager::setMetersShown(bool visible) {
+  showWidget(timeriteam, visible);
+  showWidget(timeriteamhut, visible);
+  showWidget(timeriteamx2, visible);
+  showWidget(timeriteamgiay, visible);
+  showWidget(timeriteambay, visible);
+}
+
+void UImanager::closeShopAndHeadStart() {
+  show(shoppanel, false);
+  buyitemboxintheshop = false;
+  showitembuyflylong();
+  showWidget(btnitemfly, false);
+}
+
+void UImanager::SetingInStart() {
+  resetRunUi();
+  show(panellost, false);
+  show(panelseleckey, false);
+  setMetersShown(false);
+  show(panelcoin, false);
+  show(paneloading, true);
+  StartRoutine(Loadingonthestart());
+  alowcall = true;
+  selectkey = false;
+  showthenewsocore = false;
+  show(newcoinmaxmung, false);
+  show(panelbox, false);
+  calll = true;
+  showWidget(btnplay, true);
+  closeShopAndHeadStart();
+}
+
+void UImanager::Again() {
+  resetRunUi();
+  show(panellost, false);
+  show(panelseleckey, false);
+  setMetersShown(false);
+  show(panelcoin, false);
+  show(paneloading, false);
+  show(panelmain, true);
+  alowcall = true;
+  selectkey = false;
+  showthenewsocore = false;
+  show(newcoinmaxmung, false);
+  calll = true;
+  showWidget(btnplay, true);
+  closeShopAndHeadStart();
+}
+
+rr::Routine UImanager::Loadingonthestart() {
+  show(paneloading, true);
+  awakemainmenu();
+  show(panelmain, false);
+  int i = 0;
+  co_await rr::Wait(kLoadingStep);
+  for (;;) {
+    if (rr::ui::Slider* bar = Ontheloading.get()) bar->setValue(static_cast<float>(i));
+    if (i == 20) Monotization::LoadAds();
+    if (i == 99) {
+      show(paneloading, false);
+      if (amin) amin->setEnabled(true);
+      if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlayBackgroudSound();
+      awakemainmenu();
+      Monotization::ShowAds();
+    }
+    if (++i == kLoadingSteps) co_return;
+    co_await rr::Wait(kLoadingStep);
+  }
+}
+
+void UImanager::awakemainmenu() {
+  show(showbuyvaninthemain, false);
+  show(showsetting, false);
+  show(panelmain, true);
+  const int boards = data() ? data()->getvan() : 0;
+  setNumber(showvan, boards);
+  setNumber(showvan1, boards);
+  setNumber(showcoin, coins());
+  setNumber(showkey, keys());
+}
+
+void UImanager::MainMenuAdShw() { Monotization::LoadAds(); }
+
+void UImanager::ShowCharacterLost(bool value) { show(showPlayeronlost, value); }
+
+void UImanager::Ontherchangetimer() {
+  if (rr::ui::Slider* t = timer.get()) rr::Time::setTimeScale(t->value() / 100);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A run
+
+void UImanager::play() {
+  show(panelcoin, true);
+  show(panelmain, false);
+  StartRoutine(Playdelay());
+  if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlayPoliceSound();
+  Monotization::LoadAds();
+  Monotization::HideBannerAd();
+}
+
+rr::Routine UImanager::Playdelay() {
+  if (mapitro* intro = mapitro::instance) intro->Muvingship();
+  if (emty* guard = emty::emtyplayer) guard->StartRoutine(guard->intheplay());
+  co_await rr::Wait(0.3);
+
+  if (amin) amin->SetBool("play", true);
+  folow::distance = 10;
+  co_await rr::Wait(0.5);
+
+  Playermuving::isplay = true;
+  Playermuving::speedmuving = 5;
+  if (!tutorialDone()) show(UIHowToPlay, true);
+  setButtonShown(btnitemfly, false);
+  if (Playermuving* runner = Playermuving::player) runner->muvingtomodelonthestart();
+  showitembuyflylong();
+  if (amin) {
+    amin->SetBool("play", true);
+    amin->SetBool("again", false);
+  }
+  showWidget(btnplay, false);
+  if (emty* guard = emty::emtyplayer) guard->actac();
+  emty::die = 1;
+  if (headStarts() < 1) co_return;
+  co_await rr::Wait(2);
+
+  setButtonShown(btnitemfly, true);
+  showWidget(btnitemfly, true);
+  setNumber(CountItemFly, headStarts());
+  StartRoutine(timerforshowbtnitem());
+}
+
+void UImanager::Update() {
+  if (Playermuving::player && Playermuving::isplay) showHud();
+  showFrameRate();
+}
+
+void UImanager::showHud() {
+  show(panellost, false);
+  Geetcoin();
+  const int gap = best() - coinmuving;
+  const int shownGap = gap >= 1 ? gap : 0;
+  if (shownGap != shownGap_) {
+    shownGap_ = shownGap;
+    if (shownGap >= 1)
+      setNumber(gettex, shownGap);
+    else
+      setText(gettex, "000");
+  }
+  speedUp();
+}
+
+void UImanager::Geetcoin() {
+  if (coinmuving != shownScore_) {
+    shownScore_ = coinmuving;
+    setNumber(cointxt, coinmuving);
+  }
+  if (coin != shownCoins_) {
+    shownCoins_ = coin;
+    setNumber(coinmain, coin);
+  }
+}
+
+void UImanager::speedUp() {
+  if (rr::Time::timeScale() <= kSpeedUpCeiling && coinforuplv < coinmuving) {
+    coinforuplv = coinforuplv > INT_MAX / 2 ? INT_MAX : coinforuplv * 2;
+    rr::Time::setTimeScale(rr::Time::timeScale() + kSpeedUpStep);
+  }
+}
+
+// The frame rate is of the device, not of the game's clock: a slowed or paused game still draws
+// as many frames. Whole frames only, so that the text holds still.
+void UImanager::showFrameRate() {
+  const float frame = rr::Time::unscaledDeltaTime();
+  deltaTime += (frame - deltaTime) * 0.1f;
+  if (deltaTime <= 0) return;
+  const int fps = static_cast<int>(std::lround(1.0 / deltaTime));
+  if (fps == shownFps_) return;
+  shownFps_ = fps;
+  rr::ui::Text* t = SHOW.get();
+  if (!t) return;
+  char buf[32] = "FPS : ";
+  auto [end, ec] = std::to_chars(buf + 6, buf + sizeof buf, fps);
+  t->setText(std::string_view(buf, static_cast<size_t>(end - buf)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restart after game over, and back to the menu
+
+void UImanager::playAgain() {
+  if (!calll) return;
+  show(BtnPause, true);
+  if (Playermuving* runner = Playermuving::player)
+    if (auto* capsule = runner->GetComponent<rr::CapsuleCollider>()) capsule->SetShape({0, -0.08f, 0}, 0.46f, 1.77f);
+  show(showPlayeronlost, false);
+  rr::Time::setTimeScale(0.8f);
+  Playermuving::speedmuving = 15;
+  showWidget(Playagainshowhide, false);
+  calll = false;
+  clearRunCounters();
+  show(panellost, false);
+  show(panelseleckey, false);
+  showWidget(timeriteam, false);
+  show(paneloading, false);
+  if (Perencamera* rig = Perencamera::managerscen) rig->playallgame();
+  StartRoutine(playagain());
+  showitembuyflylong();
+  if (emty* guard = emty::emtyplayer) guard->ResutTranformemty();
+}
+
+rr::Routine UImanager::playagain() {
+  Monotization::LoadAds();
+  Monotization::HideBannerAd();
+  Playermuving::isplay = true;
+  co_await rr::Wait(0.5);
+
+  calll = true;
+  if (Playermuving* runner = Playermuving::player) runner->clicontheplayagainseleckey();
+  showitembuyflylong();
+  OnOpenFlyAgain();
+  int j = 0;
+  co_await rr::Wait(0.5);
+
+  for (;;) {
+    if (Playermuving* runner = Playermuving::player) runner->clicontheplayagainseleckey();
+    if (++j >= 4) break;
+    co_await rr::Wait(0.5);
+  }
+  showWidget(Playagainshowhide, true);
+  StartRoutine(timerforshowbtnitem());
+}
+
+void UImanager::gotohome() {
+  rr::Time::setTimeScale(1);
+  IkEmty::iklegth = 0;
+  IkEmty::iklegth1 = 0;
+  IKanimation::iklegth = 0;
+  rr::SceneManager::LoadScene(kGameScene);
+}
+
+void UImanager::playAgainnnn() { rr::SceneManager::LoadScene(kGameScene); }
+
+// ---------------------------------------------------------------------------------------------
+// Game over
+
+void UImanager::Lost() {
+  if (best() < coinmuving) {
+    setNumber(newsoccoretxt, coinmuving);
+    showthenewsocore = true;
+  }
+  bankRun();
+  if (rr::ui::Text* t = showhighscoreinpanellost.get()) showBest(t);
+  if (!alowcall) return;
+  alowcall = false;
+  ++checkthedie;
+  setNumber(yourkey, keys());
+  setNumber(yourkeyneed, needkey);
+  StartRoutine(delayforAgain());
+}
+
+// The first game over marks the tutorial done; the best score and the coins land in the save
+// together or not at all.
+void UImanager::bankRun() {
+  rr::KeyValueStore& store = rr::KeyValueStore::Current();
+  rr::WriteGroup group(store);
+  if (!store.HasKey("hd")) {
+    store.SetInt("hd", 1);
+    Makesupway::isnewgame = false;
+  }
+  store.Flush();
+  if (managerdata* d = data()) {
+    d->savemuving(coinmuving);
+    d->savecoin(coin - coinbanked);
+  }
+  coinbanked = coin;
+}
+
+void UImanager::ontheseleckey() { selectkey = true; }
+void UImanager::showNorinnapkey() { show(notinapkey, true); }
+void UImanager::Hidenotinnapkey() { show(notinapkey, false); }
+
+rr::Routine UImanager::delayforAgain() {
+  co_await rr::Wait(0.25);
+
+  show(panelseleckey, true);
+  if (Manageritem* items = Manageritem::mngitem) items->DeleteAllItemWendie();
+  needkey = reviveCost(checkthedie, needkey);
+  setNumber(yourkeyneed, needkey);
+  selectkey = false;
+  if (Playermuving* runner = Playermuving::player) runner->Enterdieinfart();
+  showWidget(btnitemfly, false);
+  show(panellost, false);
+  DeleteAllSlider();
+  co_await rr::Wait(0.001);
+
+  for (int i = 0;; ++i) {
+    if (selectkey && keys() >= needkey) {
+      revive();
+      co_await rr::Wait(1);
+      break;
+    }
+    if (selectkey) {
+      selectkey = false;
+      showNorinnapkey();
+    }
+    if (rr::ui::Slider* bar = timerforkey.get()) bar->setValue(bar->value() - 1);
+    if (i == kReviveSteps - 1) timeUp();
+    if (i + 1 == kReviveSteps) {
+      co_await rr::Wait(1);
+      break;
+    }
+    co_await rr::Wait(0.001);
+  }
+
+  if (!selectkey)
+    if (Perencamera* rig = Perencamera::managerscen) rig->StartRoutine(rig->delayfolowcameradie());
+  alowcall = true;
+  if (rr::ui::Slider* bar = timerforkey.get()) bar->setValue(kReviveSteps);
+}
+
+void UImanager::revive() {
+  if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlayAgain();
+  if (getvan) StartRoutine(Delayvankey());
+  alowcall = true;
+  Playermuving* runner = Playermuving::player;
+  if (runner) {
+    runner->StartRoutine(runner->EffectWenHavaeItem());
+    runner->OurtCut();
+  }
+  if (Makesupway* track = Makesupway::makemap) track->StartRoutine(track->MuvingbackAllemtyWenhaveitemVan(false));
+  StartRoutine(playnowintheseleckey());
+  if (Camerafolow* cam = Camerafolow::camfolowplayer) cam->Intanceectff();
+  if (runner) runner->backtodie();
+  {
+    rr::WriteGroup group;
+    if (managerdata* d = data()) d->savekey(-needkey);
+  }
+  if (emty* guard = emty::emtyplayer) guard->ResutTranformemty();
+  if (Perencamera* rig = Perencamera::managerscen) rig->height = 3;
+}
+
+// The offer ran out: the runner is reset, and the run ends on the score panel or, when a box was
+// picked up on the way, on the box first.
+void UImanager::timeUp() {
+  if (goodCPU* volume = goodCPU::intance) volume->GetStartrotay(false);
+  if (Camerafolow* cam = Camerafolow::camfolowplayer)
+    if (auto* lens = cam->GetComponent<rr::Camera>()) lens->farClipPlane = 3;
+  Playermuving* runner = Playermuving::player;
+  if (runner) runner->OurtCut();
+  if (!selectkey) {
+    Playermuving::isplay = false;
+    needkey = 0;
+    checkthedie = 0;
+    coinforuplv = 5000;
+    if (runner) runner->StartRoutine(runner->playagain(0));
+    if (!Manageritem::box) {
+      if (!Playermuving::isplay) StartRoutine(playopenmenumainsocore());
+    } else {
+      rr::Time::setTimeScale(1);
+      show(panelbox, true);
+      openbox();
+      Manageritem::box = false;
+    }
+  }
+  if (!showthenewsocore) show(panelseleckey, false);
+  show(BtnPause, false);
+}
+
+rr::Routine UImanager::Delayvankey() {
+  getvan = false;
+  co_await rr::Wait(3);
+  getvan = true;
+}
+
+rr::Routine UImanager::playnowintheseleckey() {
+  show(panelseleckey, false);
+  if (Playermuving* runner = Playermuving::player) runner->playnowthehere();
+  co_await rr::Wait(0.5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Score panel and the new best
+
+rr::Routine UImanager::playopenmenumainsocore() {
+  if (!showthenewsocore) {
+    Playermuving::isplay = false;
+    show(panellost, true);
+    Monotization::ShowAds();
+    Monotization::ShowBannerAd();
+    co_await rr::Wait(1);
+
+    if (rr::ui::Text* t = yourcoinmuving.get()) showBest(t);
+    StartRoutine(delayforcoinmuving(coinmuving, coin));
+    GetAllValueToPanelCoinLost();
+    clearRunCounters();
+    show(panelseleckey, false);
+    co_await rr::Wait(1);
+  } else {
+    Playermuving::isplay = false;
+    if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlaynewHighscore();
+    show(newcoinmaxmung, true);
+    LoaDingcharacterOnshowNewHideSocore();
+    showthenewsocore = false;
+    show(panelseleckey, false);
+    co_await rr::Wait(1);
+  }
+  alowcall = true;
+  showWidget(Playagainshowhide, true);
+  show(notinapkey, false);
+}
+
+rr::Routine UImanager::delayforcoinmuving(int value, int value1) {
+  const int step = value / kCountUpSteps;
+  const int step1 = value1 / kCountUpSteps;
+  int shown = 0, shown1 = 0;
+  for (int k = 1; k <= kCountUpSteps; ++k) {
+    co_await rr::Wait(0.06);
+    shown += step;
+    shown1 += step1;
+    // The last step lands on the exact figures that integer steps fall short of.
+    setNumber(yourcoinmuvingnow, k == kCountUpSteps ? value : shown);
+    setNumber(yourcoinnow, k == kCountUpSteps ? value1 : shown1);
+  }
+}
+
+void UImanager::GetAllValueToPanelCoinLost() {
+  setNumber(yourcoin, coins());
+  setNumber(yourkeytxt, keys());
+}
+
+void UImanager::LoaDingcharacterOnshowNewHideSocore() {
+  Playermuving::isplay = false;
+  show(panelcoin, false);
+  show(opennewHideSocore, true);
+  if (rr::GameObject* list = Lischaracter.get())
+    for (rr::Transform* child : list->transform().children()) showlisChaRacTer.emplace_back(&child->gameObject());
+  const std::string selected = data() ? data()->Getnowcharacter() : std::string();
+  for (const auto& figure : showlisChaRacTer)
+    if (rr::GameObject* g = figure.get()) g->SetActive(g->name() == selected);
+}
+
+void UImanager::tabtabcontinued() { StartRoutine(taptocontinuedinthenewsocore()); }
+
+rr::Routine UImanager::taptocontinuedinthenewsocore() {
+  if (NewHighscore* view = NewHighscore::newhigh) view->backtotranform();
+  show(panelcoin, true);
+  show(opennewHideSocore, false);
+  show(newcoinmaxmung, false);
+  show(panellost, true);
+  co_await rr::Wait(1);
+
+  if (rr::ui::Text* t = yourcoinmuving.get()) showBest(t);
+  StartRoutine(delayforcoinmuving(coinmuving, coin));
+  setNumber(yourcoin, coins());
+  clearRunCounters();
+  show(panellost, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The mystery box
+
+void UImanager::openbox() {
+  show(panelbox, true);
+  if (auto* box = GetComponent<rr::Animator>()) {
+    box->setEnabled(true);
+    box->SetBool("box", true);
+  }
+}
+
+void UImanager::tabtothebox() {
+  if (alowopen) {
+    alowopen = false;
+    StartRoutine(DelayforOpen());
+    if (auto* box = GetComponent<rr::Animator>()) {
+      box->Play("mian");
+      box->SetBool("open", true);
+    }
+    randumiteminthebox();
+    show(showieffcts, true);
+  }
+  Closebox = false;
+  StartRoutine(delayOpen());
+}
+
+rr::Routine UImanager::DelayforOpen() {
+  co_await rr::Wait(5);
+  alowopen = true;
+}
+
+rr::Routine UImanager::delayOpen() {
+  co_await rr::Wait(2);
+  Closebox = true;
+}
+
+void UImanager::randumiteminthebox() {
+  const int roll = rr::Random::Range(0, 4);
+  static constexpr std::string_view kPrize[] = {"Get 500 coin", "Get 1000 coin", "x3 skateboard", "x1 Key revival"};
+  setText(yourrandumitembox, kPrize[roll]);
+  if (managerdata* d = data()) {
+    rr::WriteGroup group;
+    switch (roll) {
+      case 0: d->savecoin(500); break;
+      case 1: d->savecoin(1000); break;
+      case 2: d->savevan(3); break;
+      default: d->savekey(1); break;
+    }
+  }
+  showWidget(yourrandumitembox, true);
+}
+
+void UImanager::tabtoclosebox() {
+  if (!Closebox) return;
+  show(showieffcts, false);
+  if (auto* box = GetComponent<rr::Animator>()) {
+    box->SetBool("open", false);
+    box->SetBool("box", false);
+  }
+  showWidget(yourrandumitembox, false);
+  showWidget(showtexbox, false);
+  if (auto* box = GetComponent<rr::Animator>()) box->setEnabled(false);
+  show(panelbox, false);
+  if (!buyitemboxintheshop)
+    StartRoutine(playopenmenumainsocore());
+  else
+    buyitemboxintheshop = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The power-up meters and the head start
+
 void UImanager::showHoverboardMeter(bool visible) {
-  if (rr::ui::Slider* s = timeriteam.get()) s->gameObject().SetActive(visible);
-  if (rr::GameObject* p = panelslidervan.get()) p->SetActive(visible);
+  showWidget(timeriteam, visible);
+  show(panelslidervan, visible);
 }
 
 rr::Routine UImanager::delayslideritem(int value, std::string nameitem) {
@@ -49,6 +703,36 @@ rr::Routine UImanager::delayslideritem(int value, std::string nameitem) {
   showHoverboardMeter(false);
   if (alowdelay)
     if (Playermuving* runner = Playermuving::player) runner->stopanimationitem("van", "van");
+}
+
+// The meters stop answering while the revive offer is up; the objects stay as they are.
+void UImanager::DeleteAllSlider() {
+  for (auto* meter : {timeriteam.get(), timeriteamhut.get(), timeriteamx2.get(), timeriteamgiay.get(),
+                      timeriteambay.get()})
+    if (meter) meter->setEnabled(false);
+}
+
+void UImanager::showitembuyflylong() {
+  const int owned = headStarts();
+  if (owned >= 1) {
+    showWidget(btnitemfly, true);
+    if (Playermuving* runner = Playermuving::player)
+      if (runner->transform().position().z > 10) setButtonShown(btnitemfly, true);
+  } else {
+    showWidget(btnitemfly, false);
+  }
+  setNumber(CountItemFly, owned);
+}
+
+rr::Routine UImanager::timerforshowbtnitem() {
+  co_await rr::Wait(3);
+  showWidget(btnitemfly, false);
+}
+
+void UImanager::OnOpenFlyAgain() {
+  if (headStarts() < 1) return;
+  if (rr::GameObject* holder = panelshowitem.get())
+    if (auto* anim = holder->GetComponent<rr::Animator>()) anim->SetBool("clic", false);
 }
 
 }  // namespace game

@@ -1,0 +1,98 @@
+#include "content/Interface.h"
+
+#include <nlohmann/json.hpp>
+
+#include "camera/Perencamera.h"
+#include "content/CharacterModels.h"
+#include "content/Hud.h"
+#include "content/InterfaceKit.h"
+#include "content/MysteryBox.h"
+#include "content/Panels.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/StateDump.h"
+#include "platform/engine/ui/Canvas.h"
+#include "runner/Playermuving.h"
+#include "ui/NewHighscore.h"
+#include "ui/UImanager.h"
+
+namespace content {
+
+namespace {
+
+using rr::GameObject;
+
+GameObject* SceneCamera() {
+  for (GameObject* o : GameObject::All())
+    if (o->CompareTag("MainCamera") && o->GetComponent<rr::Camera>()) return o;
+  return nullptr;
+}
+
+GameObject* CameraRig() {
+  for (GameObject* o : GameObject::All())
+    if (o->GetComponent<game::Perencamera>()) return o;
+  return nullptr;
+}
+
+// The new-best figure stands close in front of the lens: when the offer runs out the camera draws
+// only its first 3 units, so the figure is all that shows behind the banner.
+void BuildNewBestFigure(game::UImanager& ui) {
+  GameObject* lens = SceneCamera();
+  if (!lens) return;
+  GameObject& stand = GameObject::Create("opennewHideSocore", lens);
+  stand.transform().setLocalPosition({0, -0.95f, 2.9f});
+  GameObject& mark = GameObject::Create("newbest_mark", lens);
+  mark.transform().setLocalPosition({0, -0.95f, 1.4f});
+  auto& glide = stand.AddComponent<game::NewHighscore>();
+  glide.getnewPosition = &mark;
+
+  GameObject& list = GameObject::Create("Lischaracter", &stand);
+  list.transform().setLocalEulerAngles({0, 180, 0});
+  list.transform().setLocalScale(rr::Vec3(0.75f));
+  for (int i = 0; i < game::Playermuving::kCharacters; ++i) BuildCharacter(list, i).model->SetActive(false);
+  stand.SetActive(false);
+  ui.opennewHideSocore = &stand;
+  ui.Lischaracter = &list;
+
+  // Where the shop shows the character on the game-over screen.
+  GameObject& lost = GameObject::Create("showPlayeronlost", lens);
+  lost.transform().setLocalPosition({0, -0.95f, 2.4f});
+  lost.SetActive(false);
+  ui.showPlayeronlost = &lost;
+}
+
+void RegisterInterfaceState() {
+  rr::StateDump::Register("flow", [] {
+    nlohmann::json j;
+    j["score"] = game::UImanager::coinmuving;
+    j["coins"] = game::UImanager::coin;
+    j["coinforuplv"] = game::UImanager::coinforuplv;
+    if (game::UImanager* ui = game::UImanager::uimanager) {
+      j["needkey"] = ui->needkey;
+      j["checkthedie"] = ui->checkthedie;
+    }
+    return j;
+  });
+}
+
+}  // namespace
+
+void BuildInterface() {
+  GameObject& root = GameObject::Create("UImanager");
+  auto& ui = root.AddComponent<game::UImanager>();
+  ui.camerafolow = CameraRig();
+
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<rr::ui::Canvas>();
+  // Back to front: the HUD under the run's panels, the loading bar over everything.
+  BuildMainMenu(canvas, ui);
+  BuildHud(canvas, ui);
+  BuildRevivePanel(canvas, ui);
+  BuildScorePanel(canvas, ui);
+  BuildNewBestView(canvas, ui);
+  BuildMysteryBox(canvas, ui);
+  BuildLoadingPanel(canvas, ui);
+  BuildNewBestFigure(ui);
+  RegisterInterfaceState();
+}
+
+}  // namespace content

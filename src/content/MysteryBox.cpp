@@ -1,0 +1,83 @@
+#include "content/MysteryBox.h"
+
+#include "content/InterfaceKit.h"
+#include "content/MysteryBoxRig.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "ui/UiBoxEffct.h"
+
+namespace content {
+
+using rr::GameObject;
+using rr::Vec2;
+using namespace content::ui;
+namespace c = content::ui::colour;
+
+namespace {
+
+// One spark: a small bright dot that flies off and fades with its life.
+rr::Prefab SparkTemplate() {
+  return rr::Prefab{"boxspark", [](GameObject& o) {
+                      o.setName("boxspark");
+                      o.setTag("bum");
+                      rr::ui::RectTransform::Of(o).Place(Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(26));
+                      Card(o, Rgb(0xFFE66D), 13).setRaycastTarget(false);
+                      o.AddComponent<game::UiBoxEffct>();
+                    }};
+}
+
+}  // namespace
+
+void BuildMysteryBox(GameObject& canvas, game::UImanager& ui) {
+  GameObject& panel = Panel("panelbox", canvas, Rgb(c::kNight, 0.92f));
+  ui.panelbox = &panel;
+  Label("box_title", panel, Vec2(0.5f, 1), Vec2(0, -200), Vec2(1000, 150), "MYSTERY BOX", 120, c::kSun);
+
+  GameObject& stage = Box("box_stage", panel, Vec2(0.5f), Vec2(0.5f), Vec2(0, 60), Vec2(700, 700));
+
+  // The sparks burst from behind the box.
+  GameObject& sparks = Box("imgshow", stage, Vec2(0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(10));
+  auto& emitter = sparks.AddComponent<game::UiBoxEffct>();
+  emitter.intance = SparkTemplate();
+  sparks.SetActive(false);
+  ui.showieffcts = &sparks;
+
+  // Tapping the box opens it.
+  rr::ui::Button& tap = Press("btnopenbox", stage, Vec2(0.5f), Vec2(0), Vec2(460, 460), "", 10, c::kNight);
+  if (auto* back = tap.GetComponent<rr::ui::Image>()) back->setColor(Rgb(0, 0.01f));
+  if (GameObject* lip = tap.gameObject().FindChild("btnopenbox_lip")) lip->SetActive(false);
+  tap.AddListener([&ui] { ui.tabtothebox(); });
+
+  GameObject& body = Box("box_body", stage, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(380, 300));
+  Card(body, Rgb(0x7B2CBF), 30).setRaycastTarget(false);
+  Card(Box("box_ribbon", body, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(70, 300)), Rgb(c::kSun), 0).setRaycastTarget(false);
+  Label("box_mark", body, Vec2(0.5f), Vec2(0, 0), Vec2(200, 200), "?", 180, c::kWhite);
+  GameObject& lid = Box("box_lid", stage, Vec2(0.5f), Vec2(0.5f), Vec2(0, 170), Vec2(430, 100));
+  Card(lid, Rgb(0x9D4EDD), 26).setRaycastTarget(false);
+  Card(Box("box_lidribbon", lid, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(70, 100)), Rgb(c::kSun), 0).setRaycastTarget(false);
+
+  auto& rig = panel.AddComponent<MysteryBoxRig>();
+  rig.body = &body;
+  rig.lid = &lid;
+  auto& animator = ui.gameObject().AddComponent<rr::Animator>();
+  animator.SetBool("box", false);
+  animator.SetBool("open", false);
+  animator.setRig(&rig);
+  // The box opens while the game stands still as well.
+  animator.setUpdateMode(rr::Animator::UpdateMode::Unscaled);
+  animator.setEnabled(false);
+
+  ui.yourrandumitembox = &Label("yourrandumitembox", panel, Vec2(0.5f, 0), Vec2(0, 560), Vec2(1000, 130), "", 100,
+                                c::kSun);
+  ui.yourrandumitembox->gameObject().SetActive(false);
+  ui.showtexbox = &Label("showtexbox", panel, Vec2(0.5f, 0), Vec2(0, 450), Vec2(1000, 80), "Tap the box to open it!",
+                         54, c::kWhite, false);
+
+  rr::ui::Button& close = Press("btnclosebox", panel, Vec2(0.5f, 0), Vec2(0, 220), Vec2(560, 170), "COLLECT", 80,
+                                c::kLeaf);
+  close.AddListener([&ui] { ui.tabtoclosebox(); });
+  panel.SetActive(false);
+}
+
+}  // namespace content

@@ -1,0 +1,177 @@
+// The flow of play from launch to a run: the loading bar, the menu's texts, the start of a run, the
+// HUD and its gap to the best, the speed-up, the head-start button, restarting and going home.
+#include <climits>
+
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/ui/Slider.h"
+#include "ui/FlowScene.h"
+
+namespace game::test {
+namespace {
+
+class RunFlow : public FlowScene {};
+
+TEST_F(RunFlow, LoadingBarFillsInFifteenSecondsThenTheMenuShows) {
+  save().SetInt("coin", 1234);
+  save().SetInt("key", 3);
+  save().SetInt("van", 4);
+  Build();
+  EXPECT_TRUE(Shown("paneloading"));
+  EXPECT_FALSE(Shown("panelmain"));
+  EXPECT_FALSE(Shown("panelcoin"));
+  Seconds(7.5);
+  const float half = ui().Ontheloading->value();
+  EXPECT_NEAR(half, 49, 2);
+  EXPECT_TRUE(Shown("paneloading"));
+  Seconds(7.8);
+  EXPECT_FALSE(Shown("paneloading"));
+  EXPECT_TRUE(Shown("panelmain"));
+  EXPECT_FLOAT_EQ(ui().Ontheloading->value(), 99);
+  EXPECT_EQ(TextOf("showcoin"), "1234");
+  EXPECT_EQ(TextOf("showkey"), "3");
+  EXPECT_EQ(TextOf("showvan"), "4");
+  EXPECT_EQ(TextOf("showvan1"), "4");
+}
+
+TEST_F(RunFlow, MenuShowsTheBestOrHighScoreWhenThereIsNone) {
+  struct Case {
+    int best;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0, "High score"}, Case{1234, "1234"}}) {
+    SCOPED_TRACE(c.best);
+    SetUp();
+    save().SetInt("coinmuving", c.best);
+    Build();
+    EXPECT_EQ(TextOf("ShowHighscor3D"), c.shown);
+    TearDown();
+  }
+}
+
+TEST_F(RunFlow, PlayStartsTheRunAtSpeedFiveAfterEightTenths) {
+  BuildToMenu();
+  Press("btnplay");
+  Frames(1);
+  EXPECT_TRUE(Shown("panelcoin"));
+  EXPECT_FALSE(Shown("panelmain"));
+  Seconds(0.7);
+  EXPECT_FALSE(Playermuving::isplay);
+  Seconds(0.15);
+  EXPECT_TRUE(Playermuving::isplay);
+  EXPECT_FALSE(Active("btnplay"));
+  EXPECT_TRUE(emty::isactac);
+  EXPECT_EQ(emty::die, 1);
+}
+
+TEST_F(RunFlow, HowToPlayShowsOnTheFirstRunOfAFreshInstallOnly) {
+  for (bool tutorialDone : {false, true}) {
+    SCOPED_TRACE(tutorialDone);
+    SetUp();
+    if (tutorialDone) save().SetInt("hd", 1);
+    BuildToMenu();
+    Press("btnplay");
+    Seconds(1);
+    EXPECT_EQ(Active("UIHowToPlay"), !tutorialDone);
+    TearDown();
+  }
+}
+
+TEST_F(RunFlow, HudShowsScoreCoinsAndTheGapToTheBest) {
+  save().SetInt("coinmuving", 500);
+  BuildToMenu();
+  FreezeRunnerLive();
+  UImanager::coinforuplv = INT_MAX;  // no speed-up in the way
+  struct Case {
+    int score;
+    const char* gap;
+  };
+  for (const Case& c : {Case{0, "500"}, Case{480, "20"}, Case{499, "1"}, Case{500, "000"}, Case{750, "000"}}) {
+    SCOPED_TRACE(c.score);
+    UImanager::coinmuving = c.score;
+    UImanager::coin = c.score / 10;
+    Frames(1);
+    EXPECT_EQ(TextOf("gettex"), c.gap);
+    EXPECT_EQ(TextOf("cointxt"), std::to_string(c.score));
+    EXPECT_EQ(TextOf("coinmain"), std::to_string(c.score / 10));
+  }
+}
+
+TEST_F(RunFlow, SpeedUpDoublesTheThresholdSevenTimesToAboutOnePointOneFive) {
+  BuildToMenu();
+  FreezeRunnerLive();
+  rr::Time::setTimeScale(0.8f);
+  UImanager::coinforuplv = 1000;
+  // Each threshold passed raises the pace once.
+  UImanager::coinmuving = 1001;
+  Frames(3);
+  EXPECT_EQ(UImanager::coinforuplv, 2000);
+  EXPECT_NEAR(rr::Time::timeScale(), 0.85f, 1e-5);
+  // Far past them all, the pace rises one step a frame until it is past 1.1, then no more.
+  UImanager::coinmuving = 1000000;
+  Frames(20);
+  EXPECT_EQ(UImanager::coinforuplv, 128000);
+  EXPECT_NEAR(rr::Time::timeScale(), 1.15f, 1e-4);
+}
+
+TEST_F(RunFlow, FrameRateTextHoldsStill) {
+  BuildToMenu();
+  std::string last = TextOf("SHOW");
+  int changes = 0;
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    if (TextOf("SHOW") != last) ++changes, last = TextOf("SHOW");
+  }
+  EXPECT_EQ(last, "FPS : 60");
+  EXPECT_LE(changes, 1);
+  // A slowed game draws as many frames as ever.
+  rr::Time::setTimeScale(0.5f);
+  Frames(120);
+  EXPECT_EQ(TextOf("SHOW"), "FPS : 60");
+}
+
+TEST_F(RunFlow, HeadStartButtonComesTwoSecondsInForThreeSecondsWhenOneIsOwned) {
+  for (int owned : {0, 1}) {
+    SCOPED_TRACE(owned);
+    SetUp();
+    save().SetInt("fly", owned);
+    BuildToMenu();
+    Press("btnplay");
+    Seconds(2.9);
+    EXPECT_EQ(Active("btnitemfly"), owned == 1);
+    if (owned) EXPECT_EQ(TextOf("CountItemFly"), "1");
+    Seconds(3.1);
+    EXPECT_FALSE(Active("btnitemfly"));
+    TearDown();
+  }
+}
+
+TEST_F(RunFlow, PlayAgainPressedTwiceRestartsOnce) {
+  BuildToMenu();
+  ASSERT_TRUE(ui().calll);
+  ui().playAgain();
+  EXPECT_FALSE(ui().calll);
+  EXPECT_TRUE(Playermuving::isplay);
+  EXPECT_FLOAT_EQ(Playermuving::speedmuving, 15);
+  // The second press would clear the new run's counters again.
+  UImanager::coinmuving = 77;
+  ui().playAgain();
+  EXPECT_EQ(UImanager::coinmuving, 77);
+  GameSeconds(0.55);
+  EXPECT_TRUE(ui().calll);
+  EXPECT_FALSE(Active("Playagainshowhide"));
+}
+
+TEST_F(RunFlow, HomeReloadsTheGameSceneAtNormalTime) {
+  rr::SceneManager::Register(content::kGameSceneIndex, "game", content::BuildGameScene);
+  BuildToMenu();
+  rr::Time::setTimeScale(0.8f);
+  const uint64_t loads = rr::SceneManager::loadsDone();
+  ui().gotohome();
+  Frames(2);
+  EXPECT_EQ(rr::SceneManager::loadsDone(), loads + 1);
+  EXPECT_FLOAT_EQ(rr::Time::timeScale(), 1);
+  EXPECT_TRUE(Shown("paneloading"));
+}
+
+}  // namespace
+}  // namespace game::test
