@@ -6,6 +6,8 @@
 #include "content/ChaserContent.h"
 #include "content/Interface.h"
 #include "content/RunnerContent.h"
+#include "content/Intro.h"
+#include "content/Proximity.h"
 #include "content/RunnerGround.h"
 #include "content/Track.h"
 #include "content/sound/SoundObjects.h"
@@ -27,8 +29,9 @@ void BuildGameScene() {
   BuildSoundManager();
   rr::GameObject& runner = BuildRunner();
   RegisterRunnerState();
-  BuildRunnerGround();
   BuildTrack();
+  BuildIntroStretch();
+  BuildPickups(runner);
   BuildSkyline(runner);
   BuildChaserAndCamera(runner);
   BuildInterface();

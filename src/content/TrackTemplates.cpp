@@ -10,6 +10,10 @@
 #include "platform/engine/MeshBuilder.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/SphereCollider.h"
+#include "track/Chekdestroi.h"
+#include "track/Cotdien.h"
+#include "track/Intheitem.h"
+#include "track/Shipmuving.h"
 
 namespace content {
 
@@ -401,6 +405,7 @@ rr::Prefab OncomingTrain() {
             rr::GameObject& body = rr::GameObject::Create("tauchetdi", &home);
             AddLook(body, SharedMesh(gOncoming, oncomingCar), true);
             carFaces(body, "mai");
+            home.AddComponent<game::Shipmuving>();
           }};
 }
 
@@ -462,6 +467,7 @@ rr::Prefab PowerPole() {
             lamp.transform().setLocalPosition({0, kPoleTop - kPoleOriginY + 0.1f, 0});
             auto& r = lamp.AddComponent<rr::MeshRenderer>(SharedMesh(gLamp, lampMesh), rr::Material{});
             r.material.emission = Vec3(0.9f, 0.2f, 0.2f);
+            pole.AddComponent<game::Cotdien>();
           }};
 }
 
@@ -474,6 +480,9 @@ rr::Prefab Coin() {
             rr::GameObject& spin = rr::GameObject::Create("Coincon", &coin);
             auto& r = spin.AddComponent<rr::MeshRenderer>(SharedMesh(gCoin, coinMesh), rr::Material{});
             r.material.emission = Vec3(0.35f, 0.25f, 0.0f);
+            // Asleep and unseen until the proximity volume reaches it.
+            spin.SetActive(false);
+            coin.AddComponent<game::Chekdestroi>().setEnabled(false);
           }};
 }
 
@@ -499,6 +508,8 @@ rr::Prefab Item(TrackItem item) {
             auto& r = turn.AddComponent<rr::MeshRenderer>(SharedMesh(gItems[i], kKinds[i].mesh), rr::Material{});
             r.material.emission = Vec3(0.15f);
             r.castsShadow = true;
+            turn.SetActive(false);
+            o.AddComponent<game::Intheitem>().setEnabled(false);
           }};
 }
 
