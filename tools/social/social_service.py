@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A small Graph-style social network for playing Rail Rush on the desktop and for its tests.
 
-Paths (every one also answers a POST whose form carries "method=get"; the game sends its access
+Paths ("/" always answers, for the game's connectivity test; every one also answers a POST whose form carries "method=get"; the game sends its access
 token as the form field "access_token", or an "Authorization: Bearer" header may carry it):
   POST /login                    form name, scope -> {"access_token", "id", "name"}
   /me                            -> {"id", "name"}
@@ -216,6 +216,9 @@ class Handler(BaseHTTPRequestHandler):
 
     def route(self, method, path, query, form):
         store = self.store
+        if path == "/":
+            # Always there: the game's connectivity test may point here.
+            return self.reply(200, {"service": "social", "ok": True})
         if path == "/login":
             if method != "post":
                 raise GraphError(405, "log in with a POST")
