@@ -9,6 +9,7 @@
 #include "content/Intro.h"
 #include "content/Proximity.h"
 #include "content/RunnerGround.h"
+#include "content/SocialPanels.h"
 #include "content/Track.h"
 #include "content/sound/SoundObjects.h"
 #include "data/managerdata.h"
@@ -35,6 +36,7 @@ void BuildGameScene() {
   BuildSkyline(runner);
   BuildChaserAndCamera(runner);
   BuildInterface();
+  BuildSocial();
 }
 
 }  // namespace content
