@@ -50,13 +50,13 @@ class FakeSocialSdk final : public SocialSdk {
 
   bool configured() const override { return isConfigured; }
   bool IsInitialized() const override { return initialized; }
-  void Init(InitDone onInitComplete, HideHandler onHideUnity, std::string_view locale) override;
+  void Init(InitDone onInitComplete, HideHandler onHideUnity, std::string_view locale = {}) override;
   void ActivateApp() override { ++activations; }
   bool IsLoggedIn() const override { return loggedIn; }
   void LogInWithReadPermissions(std::vector<std::string> permissions,
                                 std::function<void(const LoginResult&)> reply) override;
   void API(std::string path, GraphMethod method, std::function<void(const GraphResult&)> reply,
-           GraphForm form) override;
+           GraphForm form = {}) override;
   void ShareLink(std::string contentUrl, std::string title, std::string description, std::string photoUrl,
                  std::function<void(const ShareResult&)> reply) override;
   void FeedShare(FeedStory story, std::function<void(const ShareResult&)> reply) override;
