@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "camera/Camerafolow.h"
+#include "content/AdsContent.h"
 #include "content/ChaserContent.h"
 #include "content/Interface.h"
 #include "content/RunnerContent.h"
@@ -37,6 +38,7 @@ void BuildGameScene() {
   BuildChaserAndCamera(runner);
   BuildInterface();
   BuildSocial();
+  BuildAds();
 }
 
 }  // namespace content

@@ -1,0 +1,18 @@
+#include "content/AdsContent.h"
+
+#include "ads/AdsController.h"
+#include "content/CrossPromoContent.h"
+#include "content/HouseAdScreen.h"
+#include "platform/ads/HouseAdNetwork.h"
+#include "platform/engine/GameObject.h"
+
+namespace content {
+
+void BuildAds() {
+  rr::HouseAdNetwork::SetDisplay(&HouseAdScreen::Instance());
+  rr::GameObject& o = rr::GameObject::Create("AdsController");
+  auto& controller = o.AddComponent<game::AdsController>();
+  controller.crosspromo = CrossPromoPanelPrefab();
+}
+
+}  // namespace content
