@@ -27,6 +27,7 @@
 #include "platform/engine/StateDump.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteStore.h"
 
@@ -76,6 +77,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   auto* benchOpt = cli.add_option("--bench-render", benchFrames,
                                   "Render a fixed busy scene offscreen for N frames and print frame times and draw calls")
                        ->check(number(true, true));
+  cli.add_option("--set", o.settings,
+                 "Override a setting for this run, KEY=VALUE (repeatable); settings.json in "
+                 "$XDG_CONFIG_HOME/railrush holds the same keys");
   shotOpt->needs(atOpt);
   atOpt->needs(shotOpt);
   try {
@@ -93,6 +97,11 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   if (*benchOpt) o.benchRenderFrames = benchFrames;
   o.seedGiven = static_cast<bool>(*seedOpt);
   if (!o.seedGiven) o.seed = o.headless ? 0 : std::random_device{}();
+  std::string error;
+  if (!Settings::LoadForProgram(o.settings, error)) {
+    std::fprintf(stderr, "railrush: --set: %s\nRun railrush --help for the options.\n", error.c_str());
+    return kBadArguments;
+  }
   return -1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rr::app {
 
@@ -19,6 +20,7 @@ struct AppOptions {
   std::string screenshotPath;
   std::optional<double> screenshotAt;  // game time of the screenshot
   std::optional<int> benchRenderFrames;
+  std::vector<std::string> settings;  // KEY=VALUE overrides of settings.json
   int width = 540;
   int height = 960;
 };

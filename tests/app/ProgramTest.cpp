@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -26,6 +30,15 @@ Result run(const std::string& args) {
   while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
   const int status = pclose(pipe.release());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The "frame" of every state line in the output, in order.
+std::vector<uint64_t> dumpedFrames(const std::string& out) {
+  std::vector<uint64_t> frames;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line).at("frame").get<uint64_t>());
+  return frames;
 }
 
 class Program : public ::testing::Test {
@@ -66,11 +79,10 @@ TEST_F(Program, DumpWritesOneJsonLinePerCommandAndSecondsBoundTheRun) {
   write("dump.txt", "dump\nwait 1\ndump\n");
   const Result r = run("--headless --data-dir " + path("data") + " --script " + path("dump.txt"));
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("{\"frame\":0"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("{\"frame\":60"), std::string::npos) << r.out;
+  EXPECT_EQ(dumpedFrames(r.out), (std::vector<uint64_t>{0, 60})) << r.out;
   const Result bounded = run("--headless --seconds 2 --state-out - --data-dir " + path("data"));
   ASSERT_EQ(bounded.code, 0);
-  EXPECT_NE(bounded.out.find("\"frame\":120"), std::string::npos) << bounded.out;
+  EXPECT_EQ(dumpedFrames(bounded.out), (std::vector<uint64_t>{120})) << bounded.out;
 }
 
 TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
