@@ -27,12 +27,13 @@ double cpuMicros() {
   return ts.tv_sec * 1e6 + ts.tv_nsec * 1e-3;
 }
 
+// Runs forward at full pace, carrying the ground along as the track's pieces would be laid.
 class Runner : public Component {
  public:
+  GameObject* ground = nullptr;
   void Update() override {
     transform().Translate(Vec3(0, 0, 16 * Time::deltaTime()), Space::World);
-    if (GameObject* ground = GameObject::Find("ground"))
-      ground->transform().setPosition(Vec3(0, -0.5f, transform().position().z));
+    ground->transform().setPosition(Vec3(0, -0.5f, transform().position().z));
   }
 };
 
@@ -79,7 +80,7 @@ void buildBusyScene() {
   auto& body = runner.AddComponent<Rigidbody>();
   body.setFreezeRotation(true);
   runner.AddComponent<CapsuleCollider>().SetShape(Vec3(0), 0.35f, 1.9f);
-  runner.AddComponent<Runner>();
+  runner.AddComponent<Runner>().ground = &ground;
 
   Placer& placer = GameObject::Create("placer").AddComponent<Placer>();
   placer.runner = &runner;
