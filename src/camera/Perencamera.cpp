@@ -6,6 +6,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "runner/Playermuving.h"
 #include "track/Manageritem.h"
+#include "track/mapitro.h"
 #include "ui/UImanager.h"
 
 namespace game {
@@ -133,6 +134,11 @@ rr::Routine Perencamera::delayfolowcameradie() { co_await rr::Wait(1.0); }
 
 void Perencamera::locktheagain() {
   if (amin) amin->SetBool("again", false);
+}
+
+void Perencamera::HidemapItro() {
+  if (mapitro* intro = mapitro::instance)
+    if (rr::GameObject* stretch = intro->mapitroativer.get()) stretch->SetActive(false);
 }
 
 void Perencamera::OpenUIAnimation() {

@@ -42,6 +42,7 @@ class Perencamera : public rr::Component {
   rr::Routine delayfolowcameradie();
   // For the intro animation to invoke.
   void locktheagain();
+  void HidemapItro();
   void OpenUIAnimation();
 
   // The start ramp.

@@ -7,12 +7,13 @@
 
 namespace content {
 
-// The framing of a run: the rig 3 above and 5 behind the runner's reference point, the camera a
-// little higher and further back on it, looking at a point 2 above the runner at its z. From
-// there the lane ahead reads for well over 60 units.
+// The framing of a run: the rig 3 above and 5 behind the runner's reference point, the camera
+// higher and further back on it (6.5 above the ground, 7 behind the runner), looking at a point 2
+// above the runner at its z. The lane ahead then reads to the horizon, and the guard close behind
+// shows below the runner, covering no more than its feet.
 inline constexpr float kRigHeight = 3.0f;
-inline const rr::Vec3 kCameraOnRig{0, 0.8f, -1.0f};
-inline constexpr float kLookAtHeight = 2.0f;
+inline const rr::Vec3 kCameraOnRig{0, 3.3f, -1.0f};
+inline constexpr float kLookAtHeight = 2.6f;
 inline constexpr float kFieldOfView = 60;
 inline constexpr float kFarClip = 400;
 

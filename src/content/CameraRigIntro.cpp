@@ -1,6 +1,7 @@
 #include "content/CameraRigIntro.h"
 
 #include "camera/Perencamera.h"
+#include "runner/Playermuving.h"
 
 namespace content {
 
@@ -18,10 +19,16 @@ void CameraRigIntro::Pose(rr::Animator& animator, float dt) {
     holdMenuPose();
     return;
   }
+  if (elapsed_ == 0) start();
   elapsed_ += dt;
   const float u = rr::Clamp(elapsed_ / kDuration, 0, 1);
   swing(smooth(u));
   if (u >= 1) end();
+}
+
+// The model the menu shows is the one the intro keeps in view.
+void CameraRigIntro::start() {
+  if (game::Playermuving* p = game::Playermuving::player) model = p->playermodol;
 }
 
 void CameraRigIntro::holdMenuPose() {
@@ -35,7 +42,8 @@ void CameraRigIntro::setFieldOfView(float degrees) {
 }
 
 // A curve up and out over the runner's right shoulder, so that the view never passes through the
-// model. The rig turns level toward the track; the lens turns on to the look-at point.
+// model. The rig turns level toward the track while the lens keeps the runner in sight, its aim
+// sliding from the model to the look-at point.
 void CameraRigIntro::swing(float u) {
   rr::GameObject* r = runner.get();
   if (!r) return;
@@ -47,12 +55,11 @@ void CameraRigIntro::swing(float u) {
 
   rr::GameObject* l = lens.get();
   if (!l) return;
-  rr::Quat endLook(1, 0, 0, 0);
-  if (rr::GameObject* target = lookAt.get()) {
-    const rr::Vec3 look = target->transform().position() - (end + cameraOffset);
-    if (glm::dot(look, look) > 1e-8f) endLook = glm::quatLookAtLH(glm::normalize(look), rr::Vec3(0, 1, 0));
-  }
-  l->transform().setRotation(glm::slerp(menuRotation, endLook, u));
+  rr::Vec3 focus = r->transform().position();
+  if (rr::GameObject* m = model.get()) focus = m->transform().position() + menuFocusAboveModel;
+  if (rr::GameObject* target = lookAt.get()) focus = glm::mix(focus, target->transform().position(), u);
+  const rr::Vec3 look = focus - l->transform().position();
+  if (glm::dot(look, look) > 1e-8f) l->transform().setRotation(glm::quatLookAtLH(glm::normalize(look), rr::Vec3(0, 1, 0)));
   setFieldOfView(rr::Lerp(menuFieldOfView, runFieldOfView, u));
 }
 

@@ -17,6 +17,8 @@ class CameraRigIntro : public rr::Component, public rr::AnimatorRig {
 
   rr::Ref<rr::GameObject> runner;
   rr::Ref<rr::GameObject> lookAt;   // where the view settles
+  rr::Ref<rr::GameObject> model;    // the runner's shown model, which the menu view frames
+  rr::Vec3 menuFocusAboveModel{0.1f, 0.95f, 0};
   rr::Vec3 menuPosition{0};
   rr::Quat menuRotation{1, 0, 0, 0};
   rr::Vec3 behindRunner{0, 3, -5};  // the rig's place at the end, from the runner
@@ -34,6 +36,7 @@ class CameraRigIntro : public rr::Component, public rr::AnimatorRig {
  private:
   void holdMenuPose();
   void swing(float u);
+  void start();
   void end();
   void setFieldOfView(float degrees);
 

@@ -136,14 +136,15 @@ rr::GameObject& part(const char* name, rr::GameObject& parent, const rr::Vec3& a
 rr::GameObject& BuildGuardFigure(rr::GameObject& parent) {
   const GuardMeshes& m = guardMeshes();
   rr::GameObject& model = rr::GameObject::Create("guard", &parent);
-  model.transform().setLocalScale(rr::Vec3(1.08f));
+  model.transform().setLocalScale(rr::Vec3(1.0f));
   rr::GameObject& hips = part("hips", model, {0, kHip, 0}, rr::kNoMesh);
   rr::GameObject& torso = part("torso", hips, {0, 0, 0}, m.torso, /*shadow=*/true);
   rr::GameObject& armL = part("armLeft", torso, {-0.36f, kShoulder, 0}, m.arm);
   rr::GameObject& armR = part("armRight", torso, {0.36f, kShoulder, 0}, m.arm);
   rr::GameObject& legL = part("legLeft", hips, {-0.13f, 0, 0}, m.leg);
   rr::GameObject& legR = part("legRight", hips, {0.13f, 0, 0}, m.leg);
-  part("whistle", torso, {0.1f, 0.5f, 0.21f}, rr::kNoMesh);
+  part("handLeft", armL, {0, -0.58f, 0}, rr::kNoMesh);
+  part("handRight", armR, {0, -0.58f, 0}, rr::kNoMesh);
 
   auto& animator = model.AddComponent<rr::Animator>();
   for (const char* name : {"play", "cut", "jump"}) animator.SetBool(name, false);
