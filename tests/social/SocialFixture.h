@@ -58,6 +58,12 @@ class SocialFixture : public rr::test::EngineFixture {
     store_.reset();
   }
 
+  void CloseStore() {
+    rr::KeyValueStore::SetCurrent(nullptr);
+    store_.reset();
+  }
+  const std::string& dataDir() const { return dir_.dir(); }
+
   void OpenStore() {
     rr::KeyValueStore::SetCurrent(nullptr);
     store_.reset();
