@@ -1,0 +1,157 @@
+// The whole social flow against the local Graph-style service on a free loopback port: the player
+// logs in from the leaderboard, posts the best score and sees it ranked among the seeded players.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/http/CurlHttpClient.h"
+#include "platform/social/GraphSocialSdk.h"
+#include "social/SocialFixture.h"
+
+extern char** environ;
+
+namespace game::test {
+namespace {
+
+const std::string kService =
+    (std::filesystem::path(__FILE__).parent_path() / "../../tools/social/social_service.py").lexically_normal().string();
+
+// The service as a child process; its address comes from the first line it prints.
+class LocalService {
+ public:
+  explicit LocalService(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> argv{"python3", kService, "--port", "0"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "python3", &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // The first line, within ten seconds.
+    std::string line;
+    pollfd p{out[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pid_ > 0 && line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buf[256];
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      line.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    const std::string prefix = "listening on ";
+    if (line.rfind(prefix, 0) == 0) address_ = line.substr(prefix.size(), line.find('\n') - prefix.size());
+  }
+  ~LocalService() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  const std::string& address() const { return address_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string address_;
+};
+
+class SocialServiceScenario : public SocialFixture {
+ protected:
+  // Runs frames until `done` holds, for at most ten seconds of real time (the service answers in
+  // milliseconds).
+  template <class Done>
+  bool RunUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      rr::Engine::RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (const rr::Ref<rr::GameObject>& r : panel().lisTip) {
+      if (!r || r->name() != "scolepanen") continue;
+      auto text = [&](const char* child) { return r->FindChild(child)->GetComponent<rr::ui::Text>()->text(); };
+      rows.push_back(text("stt") + " " + text("name") + " " + text("coin"));
+    }
+    return rows;
+  }
+};
+
+TEST_F(SocialServiceScenario, LogInPostTheBestAndSeeItRanked) {
+  const std::string db = dataDir() + "/social.sqlite3";
+  LocalService service({"--db", db, "--seed", "Ann Smith=2000", "--seed", "Bob=1000"});
+  ASSERT_FALSE(service.address().empty()) << "the service did not start";
+  ASSERT_EQ(service.address().rfind("http://127.0.0.1:", 0), 0u) << service.address();
+
+  rr::CurlHttpClient web;
+  rr::HttpClient::SetCurrent(&web);
+  rr::GraphSocialSdk network(service.address(), "Tess Runner");
+  rr::SocialSdk::SetCurrent(&network);
+  rr::Settings settings;
+  settings.connectivityTestUrl = service.address() + "/";
+  settings.socialEndpoint = service.address();
+  rr::Settings::SetCurrent(settings);
+  store().SetInt("coinmuving", 1500);
+  Build();
+
+  // Logged out, the board shows the prompt.
+  ASSERT_TRUE(Press("btnleaderboard"));
+  Run(1.1);
+  EXPECT_TRUE(Shown("imglog"));
+
+  ASSERT_TRUE(Press("btnlogin"));
+  ASSERT_TRUE(RunUntil([&] { return panel().name->text() == "Tess Runner"; })) << "name: " << panel().name->text();
+  ASSERT_TRUE(RunUntil([&] { return panel().picture->texture() >= 0; }));
+  EXPECT_FALSE(Shown("imglog"));
+
+  // Opened again while logged in: the best score goes up and the board is rebuilt.
+  ASSERT_TRUE(Press("btnclosesocial"));
+  ASSERT_TRUE(Press("btnleaderboard"));
+  Run(1.1);
+  ASSERT_TRUE(RunUntil([&] { return rr::Log::CapturedContains("cái j {\"success\": true}"); }));
+  // The board was asked for without waiting for the post; ask once more to see it counted.
+  ASSERT_TRUE(RunUntil([&] { return !panel().lisTip.empty(); }));
+  panel().Getcoinallfrend();
+  ASSERT_TRUE(RunUntil([&] { return Rows().size() == 3; }));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Ann Smith 2000", "2 Tess Runner 1500", "3 Bob 1000"}));
+  EXPECT_EQ(panel().countlis, 2);
+  EXPECT_EQ(panel().lisTip[2]->GetComponent<rr::ui::Image>()->color(), rr::Vec4(0.3f, 1.f, 0.f, 1.f));
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& avatar : panel().lisimageavatar)
+      if (!avatar || avatar->texture() < 0) return false;
+    return true;
+  })) << "every row's avatar arrives";
+  for (const std::string& line : rr::Log::Captured()) EXPECT_EQ(line.find("access_token"), std::string::npos) << line;
+
+  // The reward, now that the player is logged in.
+  OpenFreeCoins();
+  ASSERT_TRUE(Press("showbtn"));
+  ASSERT_TRUE(RunUntil([&] { return Coins() == 300; }));
+  EXPECT_EQ(store().GetInt("alowgetcoin"), 1);
+
+  rr::SocialSdk::SetCurrent(nullptr);
+  rr::Engine::Shutdown();
+  rr::HttpClient::SetCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace game::test
