@@ -1,0 +1,259 @@
+// The run manager's shop side: the shop panel with its upgrades and consumables, the main menu's
+// quick board purchase, and the settings panel with the sound switch.
+#include <charconv>
+#include <string_view>
+
+#include "audio/Soundmanager.h"
+#include "data/managerdata.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/WriteGroup.h"
+#include "ui/UImanager.h"
+#include "ui/inthepanelpause.h"
+
+namespace game {
+
+namespace {
+
+void show(const rr::Ref<rr::GameObject>& o, bool visible) {
+  if (rr::GameObject* g = o.get()) g->SetActive(visible);
+}
+
+void setText(const rr::Ref<rr::ui::Text>& text, std::string_view value) {
+  if (rr::ui::Text* t = text.get()) t->setText(value);
+}
+
+// A caption followed by a number, through a small buffer: the shop's texts change on every
+// purchase and nothing in the menus should allocate for it.
+void setCounted(const rr::Ref<rr::ui::Text>& text, std::string_view caption, int value) {
+  rr::ui::Text* t = text.get();
+  if (!t) return;
+  char buf[48];
+  const size_t n = caption.copy(buf, sizeof buf - 12);
+  auto [end, ec] = std::to_chars(buf + n, buf + sizeof buf, value);
+  t->setText(std::string_view(buf, static_cast<size_t>(end - buf)));
+}
+
+void setNumber(const rr::Ref<rr::ui::Text>& text, int value) { setCounted(text, {}, value); }
+
+managerdata* data() { return managerdata::manager; }
+
+// One upgrade: where its level is kept and which row shows it.
+struct Upgrade {
+  int (managerdata::*level)() const;
+  void (managerdata::*raise)(int);
+  rr::Ref<rr::GameObject> UImanager::*row;
+};
+
+constexpr Upgrade kJetpack{&managerdata::GetDataItemFly, &managerdata::SaveDataItemFly, &UImanager::imgjetpack};
+constexpr Upgrade kSneakers{&managerdata::GetDataItemGiay, &managerdata::SaveDataItemGiay, &UImanager::imgSuperSneakers};
+constexpr Upgrade kMagnet{&managerdata::GetDataItemMagnet, &managerdata::SaveDataItemMagnet, &UImanager::imgSuperMagnet};
+constexpr Upgrade kDoubleCoins{&managerdata::GetDataItemX2, &managerdata::SaveDataItemX2, &UImanager::imgX2Coin};
+
+rr::Animator* animatorOf(rr::GameObject* row) { return row ? row->GetComponent<rr::Animator>() : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing the shop
+
+void UImanager::onpenshop() {
+  loaditem();
+  show(shoppanel, true);
+  show(panel_main_shop, true);
+  show(panel_Earm_Coin, false);
+  if (!data()) return;
+  setNumber(txtkeyinshop, data()->getkey());
+  setNumber(txtcoininshop, data()->Getcoin());
+  setCounted(counHoverboard, "You have ", data()->getvan());
+  setCounted(showyouhaveHeadstar, "You have", data()->GetFly());
+}
+
+void UImanager::onpenshopEarm() {
+  const bool rewarded = rr::KeyValueStore::Current().GetInt("alowgetcoin") == 1;
+  setText(showtextog_facebook, rewarded ? "You got" : "Login to get coins");
+  onpenshop();
+  show(panel_Earm_Coin, true);
+  show(panel_main_shop, false);
+}
+
+void UImanager::CloseShop() { show(shoppanel, false); }
+
+void UImanager::loaditem() {
+  if (!data()) return;
+  for (const Upgrade* u : {&kJetpack, &kSneakers, &kMagnet, &kDoubleCoins}) {
+    const int n = (data()->*u->level)();
+    loadatherimg((this->*u->row).get(), n, data()->Getprice(n));
+  }
+}
+
+void UImanager::loadatherimg(rr::GameObject* img, int valuelv, int valueprice) {
+  if (img) {
+    rr::GameObject* bar = img->FindChild("Slider");
+    rr::GameObject* price = img->FindChild("txtseo");
+    jetpackslider = bar ? bar->GetComponent<rr::ui::Slider>() : nullptr;
+    gettx = price ? price->GetComponent<rr::ui::Text>() : nullptr;
+    if (rr::ui::Slider* s = jetpackslider.get()) s->setValue(static_cast<float>(valuelv));
+    // The top level has no price: the row says so rather than offering it for nothing.
+    if (valueprice <= 0 && valuelv >= kTopLevel)
+      setText(gettx, "MAX");
+    else
+      setNumber(gettx, valueprice);
+  }
+  if (!data()) return;
+  setNumber(txtkeyinshop, data()->getkey());
+  setNumber(txtcoininshop, data()->Getcoin());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Upgrades: the next level for its price; the coins and the level land together
+
+namespace {
+
+void buyLevel(UImanager& ui, const Upgrade& u) {
+  managerdata* d = data();
+  if (!d) return;
+  const int n = (d->*u.level)();
+  const int price = d->Getprice(n);
+  // Beyond the price list a level would cost nothing: the top level is the last one sold.
+  if (price <= 0 || n >= UImanager::kTopLevel) return;
+  if (d->Getcoin() < price) return;
+  {
+    rr::WriteGroup group;
+    d->savecoin(-price);
+    (d->*u.raise)(1);
+  }
+  ui.loadatherimg((ui.*u.row).get(), n + 1, d->Getprice(n + 1));
+}
+
+}  // namespace
+
+void UImanager::BuyitemJetpack() { buyLevel(*this, kJetpack); }
+void UImanager::BuyitemSuperSneakers() { buyLevel(*this, kSneakers); }
+void UImanager::BuyitemSuperMagnet() { buyLevel(*this, kMagnet); }
+void UImanager::BuyitemX2() { buyLevel(*this, kDoubleCoins); }
+
+// ---------------------------------------------------------------------------------------------
+// Rows: one open at a time
+
+void UImanager::ClicItemJetpack() { setanimation(imgjetpack.get()); }
+void UImanager::ClicItemSuperSneakers() { setanimation(imgSuperSneakers.get()); }
+void UImanager::ClicItemSuperMagnet() { setanimation(imgSuperMagnet.get()); }
+void UImanager::ClicItemX2() { setanimation(imgX2Coin.get()); }
+void UImanager::OpenBigMenuHoverboard() { setanimation(imgHoverboard.get()); }
+void UImanager::OpenBigMenuMysteryBox() { setanimation(MysteryBox.get()); }
+void UImanager::OpenBigMenuHeadstart() { setanimation(imgheadstart.get()); }
+
+void UImanager::setanimation(rr::GameObject* animation) {
+  if (rr::Animator* open = layoutamin.get()) {
+    open->SetBool("close", true);
+    open->SetBool("open", false);
+  }
+  layoutamin = animatorOf(animation);
+  if (rr::Animator* next = layoutamin.get()) {
+    next->SetBool("open", true);
+    next->SetBool("close", false);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Consumables
+
+void UImanager::ClicBuyHoverboardInShop() {
+  managerdata* d = data();
+  if (!d || d->Getcoin() < kHoverboardPrice) return;
+  {
+    rr::WriteGroup group;
+    d->savecoin(-kHoverboardPrice);
+    d->savevan(1);
+  }
+  setNumber(txtkeyinshop, d->getkey());
+  setNumber(txtcoininshop, d->Getcoin());
+  setCounted(counHoverboard, "You have : ", d->getvan());
+}
+
+void UImanager::ClicBuyHesdstart() {
+  managerdata* d = data();
+  if (!d || d->Getcoin() < kHeadStartPrice) return;
+  {
+    rr::WriteGroup group;
+    d->savecoin(-kHeadStartPrice);
+    d->SaveFly(1);
+  }
+  setNumber(txtkeyinshop, d->getkey());
+  setNumber(txtcoininshop, d->Getcoin());
+  setCounted(showyouhaveHeadstar, "You have : ", d->GetFly());
+}
+
+// The box is paid here and opened at once; its prize is drawn when the player taps it open.
+void UImanager::ClicBuyMysteryBox() {
+  managerdata* d = data();
+  if (!d || d->Getcoin() < kMysteryBoxPrice) return;
+  d->savecoin(-kMysteryBoxPrice);
+  buyitemboxintheshop = true;
+  openbox();
+  setNumber(txtkeyinshop, d->getkey());
+  setNumber(txtcoininshop, d->Getcoin());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main menu's board offer
+
+void UImanager::openbuyvan() { show(showbuyvaninthemain, true); }
+void UImanager::closebuyvan() { show(showbuyvaninthemain, false); }
+
+void UImanager::clicthebtnbuyvan() {
+  managerdata* d = data();
+  if (!d || d->Getcoin() < kHoverboardPrice) return;
+  {
+    rr::WriteGroup group;
+    d->savecoin(-kHoverboardPrice);
+    d->savevan(1);
+  }
+  const int boards = d->getvan();
+  setNumber(showvan, boards);
+  setNumber(showvan1, boards);
+  setNumber(showcoin, d->Getcoin());
+  setNumber(showkey, d->getkey());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void UImanager::LoadDataSound() {
+  if (!data()) return;
+  const int setting = data()->getsetting();
+  if (setting == 0) {
+    show(notshowsound, true);
+    setText(showsown, "Sound OFF");
+  } else if (setting == 1) {
+    show(notshowsound, false);
+    setText(showsown, "Sound On");
+  }
+}
+
+void UImanager::cliconthesetting() {
+  LoadDataSound();
+  show(showsetting, true);
+}
+
+void UImanager::changesound() {
+  managerdata* d = data();
+  if (!d) return;
+  const int setting = d->getsetting();
+  if (setting == 0) d->savesetting(1);
+  if (setting == 1) d->savesetting(0);
+  LoadDataSound();
+  if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlayBackgroudSound();
+}
+
+void UImanager::closeonthesetting() {
+  show(showsetting, false);
+  if (inthepanelpause::ispause)
+    if (inthepanelpause* panel = inthepanelpause::pauses) panel->closemenuseting();
+}
+
+void UImanager::ExitGame() { rr::Engine::Quit(); }
+
+}  // namespace game
