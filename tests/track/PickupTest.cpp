@@ -1,0 +1,124 @@
+// Coins and items on the track: the magnet's reach and its growth under the long flight, the trail
+// ends passed by, the power-up flags' clearing, and the blinking pole and the shadow.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/TrackTemplates.h"
+#include "track/Chekdestroi.h"
+#include "track/Cotdien.h"
+#include "track/TrackFixture.h"
+#include "track/shader.h"
+
+namespace game::test {
+namespace {
+
+class Pickups : public TrackFixture {
+ protected:
+  void TearDown() override {
+    Manageritem::hutcoin = Manageritem::baylongcoin = Manageritem::box = false;
+    TrackFixture::TearDown();
+  }
+  // A coin as the proximity volume leaves it: awake.
+  static rr::GameObject& AwakeCoin(const rr::Vec3& p, const char* name = nullptr) {
+    rr::GameObject& c = rr::Instantiate(content::Coin(), p, rr::Quat(1, 0, 0, 0));
+    if (name) c.setName(name);
+    c.GetComponent<Chekdestroi>()->setEnabled(true);
+    return c;
+  }
+};
+
+TEST_F(Pickups, TheMagnetReachesSevenAheadAndNineAround) {
+  Playermuving& runner = Runner(100);
+  runner.setEnabled(false);
+  Manageritem::hutcoin = true;
+  struct Case {
+    rr::Vec3 at;
+    bool pulled;
+  };
+  for (const Case c : {Case{{0, 0.8f, 107}, true}, Case{{0, 0.8f, 108}, false}, Case{{2.5f, 0.8f, 106.9f}, true},
+                       Case{{0, 9.9f, 101}, false}, Case{{0, 0.8f, 92}, true}}) {
+    rr::GameObject& coin = AwakeCoin(c.at);
+    rr::Engine::RunFrames(1);
+    const float moved = glm::length(coin.transform().position() - c.at);
+    if (c.pulled) EXPECT_GT(moved, 0.3f) << c.at.x << "," << c.at.y << "," << c.at.z;
+    else EXPECT_EQ(moved, 0) << c.at.x << "," << c.at.y << "," << c.at.z;
+    rr::Destroy(&coin);
+  }
+}
+
+TEST_F(Pickups, UnderTheLongFlightThePullGrowsEveryFrame) {
+  Playermuving& runner = Runner(100);
+  runner.setEnabled(false);
+  Manageritem::hutcoin = true;
+  Manageritem::baylongcoin = true;
+  rr::GameObject& coin = AwakeCoin({0, 0.8f, 107});
+  rr::Engine::RunFrames(1);  // wakes
+  auto& pull = *coin.GetComponent<Chekdestroi>();
+  const float start = pull.speed;
+  rr::Engine::RunFrames(4);
+  EXPECT_NEAR(pull.speed, start * std::pow(1.3f, 4), 1e-3f);
+  Manageritem::baylongcoin = false;
+  rr::Engine::RunFrames(1);
+  EXPECT_EQ(pull.speed, 10) << "back to its own pace";
+}
+
+// Each end coin passed untouched brings the runner down on its own: up to three starts.
+TEST_F(Pickups, PassedTrailEndsEachEndTheFlight) {
+  Playermuving& runner = Runner(100);
+  runner.setEnabled(false);
+  rr::Engine::RunFrames(2);
+  const size_t routines = runner.runningRoutines();
+  rr::Ref<rr::GameObject> ahead = AwakeCoin({0, 14.9f, 101}, "coinend");
+  rr::Ref<rr::GameObject> passed[3] = {AwakeCoin({-2.5f, 14.9f, 99}, "coinend"), AwakeCoin({0, 14.9f, 99}, "coinend"),
+                                       AwakeCoin({2.5f, 14.9f, 99}, "coinend")};
+  rr::Engine::RunFrames(2);
+  for (const auto& c : passed) EXPECT_FALSE(c) << "a passed end coin goes";
+  EXPECT_TRUE(ahead) << "one still ahead waits";
+  EXPECT_EQ(runner.runningRoutines(), routines + 3);
+  EXPECT_TRUE(runner.delayleftright);
+
+  Manageritem::baylongcoin = true;
+  rr::Ref<rr::GameObject> longEnd = AwakeCoin({0, 14.9f, 99}, "coinendtem2");
+  rr::Engine::RunFrames(2);
+  EXPECT_FALSE(longEnd);
+  EXPECT_FALSE(Manageritem::baylongcoin) << "the long flight is over";
+}
+
+TEST_F(Pickups, ClearingThePowerUpsKeepsTheMysteryBox) {
+  Manageritem::giay = Manageritem::x2coin = Manageritem::hutcoin = Manageritem::baycoin = true;
+  Manageritem::baylongcoin = Manageritem::van = Manageritem::usingbayitembuy = Manageritem::box = true;
+  auto& items = rr::GameObject::Create("Manageritem").AddComponent<Manageritem>();
+  EXPECT_FALSE(Manageritem::giay || Manageritem::x2coin || Manageritem::hutcoin || Manageritem::baycoin ||
+               Manageritem::baylongcoin || Manageritem::van || Manageritem::usingbayitembuy)
+      << "a new scene starts with none";
+  EXPECT_TRUE(Manageritem::box);
+  Manageritem::van = Manageritem::hutcoin = true;
+  items.DeleteAllItemWendie();
+  EXPECT_FALSE(Manageritem::van || Manageritem::hutcoin);
+  EXPECT_TRUE(Manageritem::box) << "still to be opened after the run";
+}
+
+TEST_F(Pickups, ThePoleBlinksFromItsFirstHalfSecondAndTheShadowFollowsTheRoofs) {
+  rr::GameObject& pole = rr::Instantiate(content::PowerPole(), {4, 1, 50}, rr::Quat(1, 0, 0, 0));
+  rr::GameObject& lamp = *pole.GetComponent<Cotdien>()->Child;
+  rr::Engine::RunSeconds(0.45);
+  EXPECT_TRUE(lamp.activeSelf());
+  rr::Engine::RunSeconds(0.1);
+  EXPECT_FALSE(lamp.activeSelf()) << "the first blink hides it";
+  rr::Engine::RunSeconds(0.5);
+  EXPECT_TRUE(lamp.activeSelf());
+
+  Playermuving& runner = Runner(30);
+  runner.setEnabled(false);
+  rr::GameObject& blob = rr::GameObject::Create("shadow");
+  blob.AddComponent<shader>().playertaget = runner.gameObject();
+  for (const float y : {4.2f, 4.0f, 0.8f}) {
+    runner.transform().setPosition({2.5f, y, 30});
+    rr::Engine::RunFrames(1);
+    EXPECT_EQ(blob.transform().position(), rr::Vec3(2.5f, y > 4 ? 3 : -0.15f, 30)) << "runner at y " << y;
+  }
+}
+
+}  // namespace
+}  // namespace game::test
