@@ -54,8 +54,9 @@ void BuildHud(GameObject& canvas, game::UImanager& ui) {
   ui.gettex = &Label("gettex", gapCard, Vec2(1, 0.5f), Vec2(-28, 0), Vec2(220, 100), "000", 64, c::kWhite, true,
                      HAlign::Right);
 
-  ui.SHOW = &Label("SHOW", hud, Vec2(0, 0), Vec2(30, 40), Vec2(360, 50), "FPS : 60", 32, c::kWhite, false, HAlign::Left);
-  ui.SHOW->setColor(Rgb(c::kWhite, 0.6f));
+  GameObject& fps = Box("fpscard", hud, Vec2(0, 0), Vec2(0, 0), Vec2(24, 24), Vec2(200, 56));
+  Card(fps, Rgb(c::kInk, 0.45f), 28).setRaycastTarget(false);
+  ui.SHOW = &Label("SHOW", fps, Vec2(0.5f), Vec2(0), Vec2(190, 50), "FPS : 60", 32, c::kWhite, false);
 
   // The in-run buttons (the pause panel hides them while the game stands still).
   GameObject& buttons = Fill("panelshowitem", hud);
@@ -67,11 +68,9 @@ void BuildHud(GameObject& canvas, game::UImanager& ui) {
   rr::ui::Button& fly = Press("btnitemfly", buttons, Vec2(0.5f, 0), Vec2(0, 360), Vec2(520, 150), "HEAD START", 56,
                               0xF77F00);
   ui.btnitemfly = &fly;
-  ui.CountItemFly = &Label("CountItemFly", fly.gameObject(), Vec2(1, 1), Vec2(-10, -10), Vec2(90, 90), "0", 48,
-                           c::kWhite);
-  Card(Box("CountItemFly_badge", fly.gameObject(), Vec2(1, 1), Vec2(0.5f), Vec2(-10, -10), Vec2(86)), Rgb(c::kBerry),
-       43)
-      .setRaycastTarget(false);
+  GameObject& badge = Box("CountItemFly_badge", fly.gameObject(), Vec2(1, 1), Vec2(0.5f), Vec2(-10, -10), Vec2(86));
+  Card(badge, Rgb(c::kBerry), 43).setRaycastTarget(false);
+  ui.CountItemFly = &Label("CountItemFly", badge, Vec2(0.5f), Vec2(0), Vec2(80, 60), "0", 46, c::kWhite);
   fly.gameObject().SetActive(false);
 
   // The power-up meters, down the left side.

@@ -6,6 +6,7 @@
 #include "content/CharacterModels.h"
 #include "content/Hud.h"
 #include "content/InterfaceKit.h"
+#include "content/InterfaceLayers.h"
 #include "content/MysteryBox.h"
 #include "content/Panels.h"
 #include "platform/engine/Camera.h"
@@ -91,6 +92,9 @@ void BuildInterface() {
   BuildNewBestView(canvas, ui);
   BuildMysteryBox(canvas, ui);
   BuildLoadingPanel(canvas, ui);
+  auto& layers = canvas.AddComponent<InterfaceLayers>();
+  for (const char* screen : {"panelseleckey", "panellost", "newcoinmaxmung", "panelbox", "paneloading"})
+    layers.onTop.emplace_back(canvas.FindChild(screen));
   BuildNewBestFigure(ui);
   RegisterInterfaceState();
 }

@@ -1,5 +1,6 @@
 #include "content/InterfaceKit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Material.h"
@@ -43,6 +44,8 @@ GameObject& Panel(std::string_view name, GameObject& parent, rr::Vec4 back) {
 rr::ui::Text& Label(std::string_view name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, std::string_view text,
                     float fontSize, uint32_t rgb, bool bold, rr::ui::Text::HAlign align) {
   const float px = align == rr::ui::Text::HAlign::Left ? 0.f : align == rr::ui::Text::HAlign::Right ? 1.f : 0.5f;
+  // A line of the font is about 1.2 of its size tall: the box holds at least one.
+  size.y = std::max(size.y, fontSize * 1.3f);
   GameObject& o = Box(name, parent, anchor, Vec2(px, 0.5f), pos, size);
   auto& t = o.AddComponent<rr::ui::Text>();
   t.setText(text);
@@ -73,7 +76,7 @@ rr::ui::Slider& Bar(std::string_view name, GameObject& parent, Vec2 anchor, Vec2
   GameObject& o = Box(name, parent, anchor, Vec2(0.5f), pos, size);
   Card(o, Rgb(colour::kInk, 0.55f), size.y * 0.5f).setRaycastTarget(false);
   GameObject& area = Fill(std::string(name) + "_area", o, 6);
-  GameObject& fill = GameObject::Create(std::string(name) + "_fill", &area);
+  GameObject& fill = Fill(std::string(name) + "_fill", area);
   Card(fill, Rgb(fillRgb), (size.y - 12) * 0.5f).setRaycastTarget(false);
   auto& slider = o.AddComponent<rr::ui::Slider>();
   slider.setFillRect(&RectTransform::Of(fill));

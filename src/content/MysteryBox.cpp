@@ -30,7 +30,7 @@ rr::Prefab SparkTemplate() {
 }  // namespace
 
 void BuildMysteryBox(GameObject& canvas, game::UImanager& ui) {
-  GameObject& panel = Panel("panelbox", canvas, Rgb(c::kNight, 0.92f));
+  GameObject& panel = Panel("panelbox", canvas, Rgb(c::kNight));
   ui.panelbox = &panel;
   Label("box_title", panel, Vec2(0.5f, 1), Vec2(0, -200), Vec2(1000, 150), "MYSTERY BOX", 120, c::kSun);
 

@@ -15,10 +15,11 @@ namespace {
 // A balance chip of the menu: an icon and a number on a rounded card.
 rr::ui::Text& Chip(const char* name, GameObject& parent, float x, float y, uint32_t rgb,
                    GameObject& (*icon)(std::string_view, GameObject&, Vec2, Vec2, float)) {
-  GameObject& chip = Box(std::string(name) + "_chip", parent, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(x, y), Vec2(320, 112));
+  GameObject& chip = Box(std::string(name) + "_chip", parent, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(x, y), Vec2(330, 112));
   Card(chip, Rgb(c::kNight, 0.78f), 56).setRaycastTarget(false);
-  icon(std::string(name) + "_icon", chip, Vec2(0, 0.5f), Vec2(64, 0), 70);
-  return Label(name, chip, Vec2(1, 0.5f), Vec2(-32, 0), Vec2(200, 100), "0", 64, rgb, true, HAlign::Right);
+  icon(std::string(name) + "_icon", chip, Vec2(0, 0.5f), Vec2(60, 0), 64);
+  // Room for seven digits.
+  return Label(name, chip, Vec2(1, 0.5f), Vec2(-26, 0), Vec2(222, 100), "0", 52, rgb, true, HAlign::Right);
 }
 
 // A row of the score panel: a caption on the left and a number on the right.
@@ -33,7 +34,7 @@ rr::ui::Text& Row(const char* name, GameObject& card, float y, const char* capti
 void BuildLoadingPanel(GameObject& canvas, game::UImanager& ui) {
   GameObject& panel = Panel("paneloading", canvas, Rgb(c::kNight));
   ui.paneloading = &panel;
-  Label("loading_title", panel, Vec2(0.5f, 0.62f), Vec2(0), Vec2(1000, 200), "RAIL RUSH", 170, c::kSun);
+  Label("loading_title", panel, Vec2(0.5f, 0.62f), Vec2(0), Vec2(1000, 200), "RAIL RUSH", 150, c::kSun);
   Label("loading_tagline", panel, Vec2(0.5f, 0.62f), Vec2(0, -150), Vec2(1000, 80), "Run the rails. Dodge the trains.",
         50, c::kWhite, false);
   Label("loading_caption", panel, Vec2(0.5f, 0.25f), Vec2(0, 90), Vec2(800, 70), "Loading...", 52, c::kSky);
@@ -57,7 +58,7 @@ void BuildMainMenu(GameObject& canvas, game::UImanager& ui) {
   GameObject& boards = Box("boardsline", menu, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 470), Vec2(640, 96));
   Card(boards, Rgb(c::kNight, 0.65f), 48).setRaycastTarget(false);
   BoardIcon("boardsline_icon", boards, Vec2(0, 0.5f), Vec2(80, 0), 90);
-  Label("boardsline_caption", boards, Vec2(0, 0.5f), Vec2(150, 0), Vec2(360, 80), "Double-tap to ride", 40, c::kWhite,
+  Label("boardsline_caption", boards, Vec2(0, 0.5f), Vec2(150, 0), Vec2(360, 80), "Double-tap to ride", 36, c::kWhite,
         false, HAlign::Left);
   ui.showvan1 = &Label("showvan1", boards, Vec2(1, 0.5f), Vec2(-40, 0), Vec2(120, 80), "0", 56, 0xFF8FC7, true,
                        HAlign::Right);
@@ -90,7 +91,8 @@ void BuildRevivePanel(GameObject& canvas, game::UImanager& ui) {
   rr::ui::Button& use = Press("btnusekey", card, Vec2(0.5f, 0), Vec2(0, 160), Vec2(640, 180), "USE KEYS", 86, c::kLeaf);
   use.AddListener([&ui] { ui.ontheseleckey(); });
 
-  GameObject& notice = Box("notinapkey", card, Vec2(0.5f, 0), Vec2(0.5f), Vec2(0, 160), Vec2(760, 220));
+  // Below the card, clear of the button: the player may still pay once more keys are at hand.
+  GameObject& notice = Box("notinapkey", panel, Vec2(0.5f, 0), Vec2(0.5f), Vec2(0, 370), Vec2(760, 220));
   Card(notice, Rgb(c::kBerry), 60);
   Label("notinapkey_text", notice, Vec2(0.5f, 1), Vec2(0, -62), Vec2(700, 80), "Not enough keys!", 60, c::kWhite);
   rr::ui::Button& ok = Press("btnhidenotinapkey", notice, Vec2(0.5f, 0), Vec2(0, 58), Vec2(240, 84), "OK", 50, c::kInk);
@@ -101,7 +103,7 @@ void BuildRevivePanel(GameObject& canvas, game::UImanager& ui) {
 }
 
 void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
-  GameObject& panel = Panel("panellost", canvas, Rgb(c::kNight, 0.9f));
+  GameObject& panel = Panel("panellost", canvas, Rgb(c::kNight));
   ui.panellost = &panel;
   Label("lost_title", panel, Vec2(0.5f, 1), Vec2(0, -170), Vec2(1000, 150), "RUN OVER", 130, c::kSun);
 
@@ -142,13 +144,16 @@ void BuildNewBestView(GameObject& canvas, game::UImanager& ui) {
   ui.newcoinmaxmung = &view;
   // The whole screen is the tap that goes on to the score panel.
   rr::ui::Button& tap = Press("btntapcontinue", view, Vec2(0.5f), Vec2(0), Vec2(1080, 1920), "", 10, c::kNight);
-  if (auto* back = tap.GetComponent<rr::ui::Image>()) back->setColor(Rgb(c::kNight, 0.35f));
+  if (auto* back = tap.GetComponent<rr::ui::Image>()) {
+    back->setColor(Rgb(c::kNight, 0.35f));
+    back->setCornerRadius(0);
+  }
   if (GameObject* lip = tap.gameObject().FindChild("btntapcontinue_lip")) lip->SetActive(false);
   tap.AddListener([&ui] { ui.tabtabcontinued(); });
 
   GameObject& banner = Box("newbest_banner", view, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -110), Vec2(960, 380));
   Card(banner, Rgb(c::kNight, 0.85f), 70).setRaycastTarget(false);
-  Label("newbest_title", banner, Vec2(0.5f, 1), Vec2(0, -90), Vec2(920, 120), "NEW HIGH SCORE!", 96, c::kSun);
+  Label("newbest_title", banner, Vec2(0.5f, 1), Vec2(0, -90), Vec2(920, 120), "NEW HIGH SCORE!", 84, c::kSun);
   ui.newsoccoretxt = &Label("newsoccoretxt", banner, Vec2(0.5f, 0), Vec2(0, 110), Vec2(900, 190), "0", 170, c::kWhite);
   Label("newbest_tap", view, Vec2(0.5f, 0), Vec2(0, 170), Vec2(900, 90), "Tap to continue", 60, c::kWhite);
   view.SetActive(false);

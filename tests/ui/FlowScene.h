@@ -44,8 +44,10 @@ class FlowScene : public rr::test::EngineFixture {
     UImanager::coinforuplv = 5000;
     rr::Input::Reset();
     rr::Input::SetScreenSize(540, 960);
-    rr::ui::UiSystem::Install(/*drawing=*/false);
+    rr::ui::UiSystem::Install(drawing());
   }
+  // Headless, the toolkit places the widgets without laying out texts or making quads.
+  virtual bool drawing() const { return false; }
 
   void TearDown() override {
     EngineFixture::TearDown();

@@ -1,0 +1,217 @@
+// Every screen of the flow as the player sees it, rendered offscreen at 540×960 and 1080×1920: the
+// screen is drawn (its pixels change when it is hidden), its words fit their boxes, no two of its
+// words overlap, and the new-best figure stands in view. Set RR_SHOT_DIR to keep the pictures.
+#include <cstdlib>
+#include <functional>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screenshot.h"
+#include "platform/engine/Window.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "ui/FlowScene.h"
+
+namespace game::test {
+namespace {
+
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
+class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  bool drawing() const override { return true; }
+
+  void SetUp() override {
+    FlowScene::SetUp();
+    w_ = GetParam().first, h_ = GetParam().second;
+    window_ = std::make_unique<rr::Window>();
+    rr::WindowConfig config;
+    config.width = w_;
+    config.height = h_;
+    config.offscreen = true;
+    config.resizable = false;
+    config.vsync = false;
+    std::string error;
+    if (window_->Open(config, error) != rr::Window::OpenResult::Ok) GTEST_SKIP() << "no offscreen view: " << error;
+    renderer_ = std::make_unique<rr::Renderer>();
+    if (!renderer_->Init(error)) GTEST_SKIP() << "no renderer: " << error;
+    rr::Input::SetScreenSize(w_, h_);
+    save().SetInt("coin", 12840);
+    save().SetInt("key", 7);
+    save().SetInt("van", 3);
+    save().SetInt("fly", 2);
+    save().SetInt("coinmuving", 8650);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+    FlowScene::TearDown();
+  }
+
+  Frame Render() {
+    Frames(1);
+    Frame f{w_, h_, {}};
+    renderer_->Render(w_, h_);
+    EXPECT_TRUE(renderer_->ReadPixels(w_, h_, f.rgba));
+    return f;
+  }
+  static int Differing(const Frame& a, const Frame& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
+        ++n;
+    return n;
+  }
+  void Keep(const Frame& f, const std::string& name) {
+    const char* dir = std::getenv("RR_SHOT_DIR");
+    if (!dir) return;
+    std::string error;
+    const std::string path = std::string(dir) + "/" + name + "-" + std::to_string(w_) + "x" + std::to_string(h_) + ".png";
+    EXPECT_TRUE(rr::Screenshot::SavePng(path, f.w, f.h, f.rgba, error)) << error;
+  }
+
+  // Where a text's glyphs land, in canvas units, from its box, alignment and laid-out size.
+  static rr::ui::Rect Ink(const rr::ui::Text& t) {
+    const rr::ui::Rect box = t.GetComponent<rr::ui::RectTransform>()->canvasRect();
+    const rr::Vec2 size = t.preferredSize();
+    rr::ui::Rect r;
+    using H = rr::ui::Text::HAlign;
+    r.min.x = t.hAlign() == H::Left ? box.min.x : t.hAlign() == H::Right ? box.max.x - size.x : box.center().x - size.x / 2;
+    r.max.x = r.min.x + size.x;
+    r.min.y = box.center().y - size.y / 2;
+    r.max.y = r.min.y + size.y;
+    return r;
+  }
+  static bool Overlap(const rr::ui::Rect& a, const rr::ui::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
+  static rr::GameObject* ScreenOf(rr::GameObject* o) {
+    while (o->parent() && o->parent()->name() != "Canvas") o = o->parent();
+    return o->parent() ? o : nullptr;
+  }
+
+  // The words of one screen fit their boxes and the canvas, and none lies over another.
+  void ExpectWordsClear(const std::string& screen) {
+    std::vector<const rr::ui::Text*> words;
+    for (rr::GameObject* o : rr::GameObject::All())
+      if (auto* t = o->GetComponent<rr::ui::Text>())
+        if (o->activeInHierarchy() && !t->text().empty() && ScreenOf(o) && ScreenOf(o)->name() == screen)
+          words.push_back(t);
+    ASSERT_FALSE(words.empty()) << screen;
+    for (const rr::ui::Text* t : words) {
+      const rr::ui::Rect box = t->GetComponent<rr::ui::RectTransform>()->canvasRect();
+      const rr::Vec2 size = t->preferredSize();
+      EXPECT_LE(size.x, box.size().x + 1) << t->gameObject().name() << " \"" << t->text() << "\" is wider than its box";
+      EXPECT_LE(size.y, box.size().y + 1) << t->gameObject().name() << " \"" << t->text() << "\" is taller than its box";
+      const rr::ui::Rect ink = Ink(*t);
+      EXPECT_TRUE(ink.min.x >= 0 && ink.max.x <= 1080 && ink.min.y >= 0 && ink.max.y <= 1920)
+          << t->gameObject().name() << " leaves the screen";
+    }
+    for (size_t i = 0; i < words.size(); ++i)
+      for (size_t j = i + 1; j < words.size(); ++j)
+        EXPECT_FALSE(Overlap(Ink(*words[i]), Ink(*words[j])))
+            << words[i]->gameObject().name() << " \"" << words[i]->text() << "\" overlaps "
+            << words[j]->gameObject().name() << " \"" << words[j]->text() << "\"";
+  }
+
+  // The screen is drawn: hiding it changes a good part of the picture.
+  void ExpectShown(const std::string& screen, const std::string& shot, int least) {
+    rr::GameObject* o = rr::GameObject::Find(screen);
+    ASSERT_NE(o, nullptr) << screen;
+    const Frame with = Render();
+    Keep(with, shot);
+    o->SetActive(false);
+    const Frame without = Render();
+    o->SetActive(true);
+    EXPECT_GT(Differing(with, without), least * (w_ / 540) * (h_ / 960)) << screen;
+    ExpectWordsClear(screen);
+  }
+
+  void StartRun() {
+    BuildToMenu();
+    Press("btnplay");
+    Seconds(1);
+    Playermuving::speedmuving = 0;
+  }
+
+  std::unique_ptr<rr::Window> window_;
+  std::unique_ptr<rr::Renderer> renderer_;
+  int w_ = 0, h_ = 0;
+};
+
+TEST_P(InterfaceShots, LoadingAndMenu) {
+  Build();
+  Seconds(6);
+  ExpectShown("paneloading", "loading", 200000);
+  Seconds(10);
+  ExpectShown("panelmain", "menu", 40000);
+}
+
+TEST_P(InterfaceShots, HudDuringARun) {
+  StartRun();
+  FreezeRunnerLive();
+  UImanager::coinmuving = 4321;
+  UImanager::coin = 87;
+  Seconds(3);  // the head-start button is up
+  ExpectShown("panelcoin", "hud", 25000);
+}
+
+TEST_P(InterfaceShots, ReviveOfferAndTooFewKeys) {
+  StartRun();
+  save().SetInt("key", 0);
+  Die();
+  GameSeconds(0.3);
+  Frames(30);
+  ExpectShown("panelseleckey", "revive", 60000);
+  Press("btnusekey");
+  Frames(2);
+  ExpectShown("panelseleckey", "revive-no-keys", 60000);
+}
+
+TEST_P(InterfaceShots, NewBestViewWithTheFigureThenTheScorePanel) {
+  StartRun();
+  FreezeRunnerLive();
+  UImanager::coinmuving = 9876;
+  UImanager::coin = 143;
+  Die();
+  GameSeconds(0.3);
+  Frames(101);
+  Seconds(1);
+  ASSERT_TRUE(Shown("newcoinmaxmung"));
+  ExpectShown("newcoinmaxmung", "new-best", 30000);
+  // The selected character stands in the camera's short view.
+  const Frame with = Render();
+  ui().opennewHideSocore->SetActive(false);
+  const Frame without = Render();
+  ui().opennewHideSocore->SetActive(true);
+  EXPECT_GT(Differing(with, without), 9000 * (w_ / 540) * (h_ / 960));
+  Press("btntapcontinue");
+  GameSeconds(2.5);
+  ExpectShown("panellost", "score", 200000);
+}
+
+TEST_P(InterfaceShots, MysteryBoxPickedUpInTheRunOpensWhenTheOfferRunsOut) {
+  StartRun();
+  Manageritem::box = true;
+  Die();
+  GameSeconds(0.3);
+  Frames(101);
+  ASSERT_TRUE(Shown("panelbox"));
+  EXPECT_FALSE(Manageritem::box);
+  EXPECT_FALSE(Shown("panellost"));
+  ExpectShown("panelbox", "box-closed", 200000);
+  Press("btnopenbox");
+  GameSeconds(0.8);
+  ExpectShown("panelbox", "box-open", 200000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, InterfaceShots, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,126 @@
+// The mystery box: its close and reopen locks, where it leads when closed, the prize table, and
+// the sparks around it.
+#include <map>
+
+#include "platform/engine/Random.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "ui/FlowScene.h"
+#include "ui/UiBoxEffct.h"
+
+namespace game::test {
+namespace {
+
+class MysteryBox : public FlowScene {
+ protected:
+  void SetUp() override {
+    FlowScene::SetUp();
+    save().SetInt("coinmuving", 1000000);  // no new best in the way of the score panel
+    BuildToMenu();
+    ui().openbox();
+    Frames(1);
+    ASSERT_TRUE(Shown("panelbox"));
+  }
+  int wealth() { return data().Getcoin() + data().getvan() + data().getkey(); }
+};
+
+TEST_F(MysteryBox, ClosesOnlyTwoSecondsAfterATapAndABoxFromTheRunGoesOnToTheScorePanel) {
+  const int before = wealth();
+  Press("btnopenbox");
+  EXPECT_GT(wealth(), before);
+  EXPECT_TRUE(Active("yourrandumitembox"));
+  EXPECT_TRUE(Active("imgshow"));
+  GameSeconds(1.9);
+  Press("btnclosebox");
+  Frames(1);
+  EXPECT_TRUE(Shown("panelbox"));
+  GameSeconds(0.2);
+  Press("btnclosebox");
+  Frames(1);
+  EXPECT_FALSE(Shown("panelbox"));
+  EXPECT_FALSE(Active("imgshow"));
+  EXPECT_TRUE(Shown("panellost"));
+}
+
+TEST_F(MysteryBox, ABoxBoughtInTheShopStaysInTheShop) {
+  ui().buyitemboxintheshop = true;
+  Press("btnopenbox");
+  GameSeconds(2.1);
+  Press("btnclosebox");
+  Frames(3);
+  EXPECT_FALSE(Shown("panelbox"));
+  EXPECT_FALSE(Shown("panellost"));
+  EXPECT_FALSE(ui().buyitemboxintheshop);
+}
+
+TEST_F(MysteryBox, OneOpeningDrawsOnePrizeAndASecondTapOnlyRearmsTheCloseLock) {
+  Press("btnopenbox");
+  const int afterFirst = wealth();
+  GameSeconds(2.1);  // the box could close now
+  Press("btnopenbox");
+  EXPECT_EQ(wealth(), afterFirst);
+  GameSeconds(0.9);
+  Press("btnclosebox");
+  Frames(1);
+  EXPECT_TRUE(Shown("panelbox"));
+  GameSeconds(1.2);
+  Press("btnclosebox");
+  Frames(1);
+  EXPECT_FALSE(Shown("panelbox"));
+  // Five seconds after the opening, the box opens again.
+  GameSeconds(1);
+  ui().openbox();
+  Frames(1);
+  Press("btnopenbox");
+  EXPECT_GT(wealth(), afterFirst);
+}
+
+TEST_F(MysteryBox, EachPrizeComesAQuarterOfTheTimeAndPaysWhatItSays) {
+  rr::Random::Seed(11);
+  const int coins = data().Getcoin(), boards = data().getvan(), keys = data().getkey();
+  std::map<std::string, int> seen;
+  constexpr int kDraws = 4000;
+  for (int i = 0; i < kDraws; ++i) {
+    ui().randumiteminthebox();
+    ++seen[TextOf("yourrandumitembox")];
+  }
+  ASSERT_EQ(seen.size(), 4u);
+  for (const auto& [line, n] : seen) {
+    SCOPED_TRACE(line);
+    EXPECT_NEAR(n, kDraws / 4, 110);
+  }
+  EXPECT_EQ(data().Getcoin() - coins, 500 * seen["Get 500 coin"] + 1000 * seen["Get 1000 coin"]);
+  EXPECT_EQ(data().getvan() - boards, 3 * seen["x3 skateboard"]);
+  EXPECT_EQ(data().getkey() - keys, seen["x1 Key revival"]);
+}
+
+TEST_F(MysteryBox, SparksFlyAFixedStepAFrameAndLastOneAndAHalfSeconds) {
+  struct Case {
+    int roll;
+    float speed;
+  };
+  for (const Case& c : {Case{-15, -15}, Case{-2, -2}, Case{-1, 10}, Case{0, 10}, Case{1, 10}, Case{14, 14}})
+    EXPECT_FLOAT_EQ(UiBoxEffct::SparkSpeed(c.roll), c.speed) << c.roll;
+
+  Press("btnopenbox");
+  rr::GameObject* emitter = ui().showieffcts.get();
+  ASSERT_NE(emitter, nullptr);
+  GameSeconds(1.0);
+  std::vector<rr::GameObject*> sparks;
+  for (rr::Transform* t : emitter->transform().children()) sparks.push_back(&t->gameObject());
+  EXPECT_GE(sparks.size(), 8u);
+  EXPECT_LE(sparks.size(), 11u);
+  rr::GameObject* spark = sparks.back();
+  ASSERT_TRUE(spark->CompareTag("bum"));
+  auto* fx = spark->GetComponent<UiBoxEffct>();
+  auto* rect = spark->GetComponent<rr::ui::RectTransform>();
+  const rr::Vec2 at = rect->anchoredPosition();
+  Frames(1);
+  EXPECT_EQ(rect->anchoredPosition(), at + rr::Vec2(fx->speedx, fx->speedy));
+  // Shut the emitter: every spark is gone 1.5 s after it was made.
+  emitter->SetActive(false);
+  GameSeconds(1.6);
+  EXPECT_EQ(emitter->transform().childCount(), 0u);
+}
+
+}  // namespace
+}  // namespace game::test
