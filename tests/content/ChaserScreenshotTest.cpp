@@ -1,0 +1,164 @@
+// The chase and the camera as a player sees them, rendered offscreen in the whole game scene: a
+// stumble against a train with the guard rushing in close behind, and a jetpack lift-off with the
+// dip and the guard giving up. Each check is on pixels that matter: the figure is on screen (the
+// frame changes where it stands when it is hidden). Set RR_SHOT_DIR to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chaser/ChaserScene.h"
+#include "content/GameScene.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshBuilder.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screenshot.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/Window.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "runner/SwipeControls.h"
+
+namespace game::test {
+namespace {
+
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
+class ChaseShots : public ChaserScene {
+ protected:
+  void SetUp() override {
+    ChaserScene::SetUp();
+    std::string error;
+    window_ = std::make_unique<rr::Window>();
+    rr::WindowConfig config;
+    config.width = kScreenW;
+    config.height = kScreenH;
+    config.offscreen = true;
+    config.resizable = false;
+    config.vsync = false;
+    if (window_->Open(config, error) != rr::Window::OpenResult::Ok) GTEST_SKIP() << "no offscreen rendering: " << error;
+    renderer_ = std::make_unique<rr::Renderer>();
+    if (!renderer_->Init(error)) GTEST_SKIP() << "no offscreen rendering: " << error;
+    save().SetInt("hd", 1);
+    rr::Engine::BeginConstruction();
+    content::BuildGameScene();
+    rr::Engine::EndConstruction();
+    runner_ = Playermuving::player;
+    ASSERT_NE(runner_, nullptr);
+    ASSERT_NE(emty::emtyplayer, nullptr);
+  }
+
+  // From launch through the loading bar, the play button and the intro to a run at full pace.
+  void StartARun() {
+    Seconds(16);
+    std::string why;
+    ASSERT_TRUE(rr::ui::UiSystem::PressByName("btnplay", &why)) << why;
+    Seconds(0.3 + 0.5 + 0.05);
+    while (!Perencamera::isfolowwenstartnew && rr::Time::time() < 40) Frames(1);
+    ASSERT_TRUE(Perencamera::isfolowwenstartnew) << "the intro started the run";
+    Frames(30);
+    ASSERT_TRUE(Playermuving::isplay);
+  }
+
+  Frame Render() {
+    Frame f{kScreenW, kScreenH, {}};
+    renderer_->Render(kScreenW, kScreenH);
+    EXPECT_TRUE(renderer_->ReadPixels(kScreenW, kScreenH, f.rgba));
+    return f;
+  }
+
+  void Keep(const Frame& f, const std::string& name) {
+    const char* dir = std::getenv("RR_SHOT_DIR");
+    if (!dir) return;
+    std::string error;
+    EXPECT_TRUE(rr::Screenshot::SavePng(std::string(dir) + "/" + name + ".png", f.w, f.h, f.rgba, error)) << error;
+  }
+
+  static int Differing(const Frame& a, const Frame& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
+        ++n;
+    return n;
+  }
+
+  // Keeps the frame and tells how many pixels `figure` covers in it.
+  int Covered(rr::GameObject& figure, const std::string& name) {
+    const Frame with = Render();
+    Keep(with, name);
+    figure.SetActive(false);
+    const Frame without = Render();
+    figure.SetActive(true);
+    return Differing(with, without);
+  }
+
+  std::unique_ptr<rr::Window> window_;
+  std::unique_ptr<rr::Renderer> renderer_;
+};
+
+TEST_F(ChaseShots, AStumbleBringsTheGuardCloseBehind) {
+  StartARun();
+  // As after the start's close phase: the guard is far back and counted far.
+  emty::die = 0;
+  folow::distance = emty::kFarDistance;
+  Frames(20);
+  rr::GameObject& guardFigure = guardAnimator().gameObject();
+  EXPECT_LT(Covered(guardFigure, "chase-0-far"), 400) << "far back, the guard is small or out of view";
+
+  // A train along the right lane; the runner swipes into its side.
+  rr::GameObject& train = rr::GameObject::Create("train");
+  train.setTag("ship");
+  train.transform().setPosition({2.5f, 1.6f, pos().z + 8});
+  train.AddComponent<rr::BoxCollider>().setSize({2.3f, 3.2f, 16});
+  rr::MeshBuilder body;
+  body.Box({0, 0, 0}, {2.3f, 3.2f, 16}, rr::Material::ColorFromRgb(0xE76F51));
+  body.Box({-1.16f, 0.5f, 0}, {0.02f, 0.9f, 14}, rr::Material::ColorFromRgb(0xA8DADC));  // windows
+  train.AddComponent<rr::MeshRenderer>(rr::Mesh::Add(body.Build()), rr::Material{});
+  runner().StartRoutine(runner().Muvingleft());
+  for (int i = 0; i < 30 && emty::die == 0; ++i) Frames(1);
+  ASSERT_EQ(emty::die, 1) << "the stumble was counted";
+  const char* names[] = {"chase-1-hit", "chase-2-rush", "chase-3-close"};
+  const double gaps[] = {0.05, 0.3, 0.45};
+  int covered = 0;
+  for (int i = 0; i < 3; ++i) {
+    Seconds(gaps[i]);
+    covered = Covered(guardFigure, names[i]);
+  }
+  EXPECT_NEAR(folow::distance, 2, 1e-3);
+  EXPECT_GT(covered, 6000) << "the guard fills the bottom of the view, close behind";
+  EXPECT_GT(Covered(*runner().playermodol.get(), "chase-4-runner"), 1500) << "the runner still shows";
+  EXPECT_TRUE(Playermuving::isplay);
+}
+
+TEST_F(ChaseShots, AJetpackLiftOffDipsTheViewAndLeavesTheGuardBehind) {
+  StartARun();
+  rr::GameObject& pickup = rr::GameObject::Create("bay");
+  pickup.setTag("bay");
+  pickup.transform().setPosition({0, 0.8f, pos().z + 3});
+  auto& volume = pickup.AddComponent<rr::SphereCollider>();
+  volume.setRadius(0.6f);
+  volume.setIsTrigger(true);
+  for (int i = 0; i < 30 && !Manageritem::baycoin; ++i) Frames(1);
+  ASSERT_TRUE(Manageritem::baycoin) << "the jetpack was picked up";
+  EXPECT_EQ(emty::die, 0) << "the guard gave up";
+  const char* names[] = {"jetpack-0-pickup", "jetpack-1-lift", "jetpack-2-climb", "jetpack-3-cruise"};
+  const double gaps[] = {0.02, 0.3, 0.7, 3.0};
+  int covered = 0;
+  for (int i = 0; i < 4; ++i) {
+    Seconds(gaps[i]);
+    covered = Covered(*runner().playermodol.get(), names[i]);
+    EXPECT_GT(covered, 800) << names[i] << ": the runner stays in view";
+  }
+  EXPECT_GT(pos().y, 10) << "up at cruise height";
+}
+
+}  // namespace
+}  // namespace game::test
