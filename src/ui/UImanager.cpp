@@ -27,6 +27,7 @@
 #include "track/goodCPU.h"
 #include "track/mapitro.h"
 #include "ui/NewHighscore.h"
+#include "ui/inthepanelpause.h"
 
 namespace game {
 
@@ -323,6 +324,12 @@ void UImanager::showFrameRate() {
   char buf[32] = "FPS : ";
   auto [end, ec] = std::to_chars(buf + 6, buf + sizeof buf, fps);
   t->setText(std::string_view(buf, static_cast<size_t>(end - buf)));
+}
+
+// Sent to the background in the middle of a run, the game stops as the pause button stops it.
+void UImanager::OnApplicationPause(bool paused) {
+  if (!paused || !Playermuving::isplay) return;
+  if (inthepanelpause* panel = inthepanelpause::pauses) panel->pause();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -89,6 +89,7 @@ class UImanager : public rr::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
   // --- The flow of play ---
   void SetingInStart();

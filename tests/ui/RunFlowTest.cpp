@@ -173,5 +173,21 @@ TEST_F(RunFlow, HomeReloadsTheGameSceneAtNormalTime) {
   EXPECT_TRUE(Shown("paneloading"));
 }
 
+TEST_F(RunFlow, SentToTheBackgroundALiveRunPausesAndTheMenuDoesNot) {
+  BuildToMenu();
+  rr::Engine::SetApplicationPaused(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(rr::Time::timeScale(), 1);
+  rr::Engine::SetApplicationPaused(false);
+  Press("btnplay");
+  Seconds(1);
+  Playermuving::speedmuving = 15;  // at full pace, as the pause button wants
+  rr::Engine::SetApplicationPaused(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(rr::Time::timeScale(), 0);
+  EXPECT_TRUE(Shown("panelpause"));
+  EXPECT_TRUE(Playermuving::isplay);
+}
+
 }  // namespace
 }  // namespace game::test
