@@ -77,8 +77,8 @@ rr::Animator& Notice(std::string_view name, GameObject& canvas, float y, uint32_
 }
 
 GameObject& Sheet(std::string_view name, GameObject& canvas, std::string_view title, std::string_view closeName) {
-  GameObject& panel = Panel(name, canvas, Rgb(c::kNight, 0.95f));
-  Label(std::string(name) + "_title", panel, Vec2(0.5f, 1), Vec2(0, -130), Vec2(900, 120), title, 86, c::kSun);
+  GameObject& panel = Panel(name, canvas, Rgb(c::kNight, 0.97f));
+  Label(std::string(name) + "_title", panel, Vec2(0.5f, 1), Vec2(-40, -130), Vec2(700, 120), title, 76, c::kSun);
   rr::ui::Button& close = Press(closeName, panel, Vec2(1, 1), Vec2(-110, -130), Vec2(130, 130), "X", 70, c::kBerry);
   close.AddListener([&panel] { panel.SetActive(false); });
   panel.SetActive(false);
@@ -113,12 +113,11 @@ void BuildLeaderboard(GameObject& canvas, game::fb& social) {
   // The prompt, with the log-in button on it: both go once logged in.
   GameObject& prompt = Box("imglog", panel, Vec2(0.5f), Vec2(0.5f), Vec2(0, 120), Vec2(900, 520));
   social.imglog = &Card(prompt, Rgb(c::kSea), 60);
-  Label("imglog_text", prompt, Vec2(0.5f, 1), Vec2(0, -120), Vec2(820, 100), "See how your friends run", 56);
+  Label("imglog_text", prompt, Vec2(0.5f, 1), Vec2(0, -120), Vec2(820, 100), "See how your friends run", 50);
   Label("imglog_reward", prompt, Vec2(0.5f, 1), Vec2(0, -220), Vec2(820, 80), "and post your best score", 44, c::kSky,
         false);
-  rr::ui::Button& login = Press("btnlogin", prompt, Vec2(0.5f, 0), Vec2(0, 130), Vec2(620, 170), "LOG IN", 80, c::kSea);
+  rr::ui::Button& login = Press("btnlogin", prompt, Vec2(0.5f, 0), Vec2(0, 130), Vec2(620, 170), "LOG IN", 80, 0x3B5998);
   login.AddListener([&social] { social.longin(); });
-  Card(login.gameObject(), Rgb(0x3B5998), 50);
   social.whattex = &Label("whattex", panel, Vec2(0.5f), Vec2(0, -200), Vec2(900, 80), "", 44, c::kSky, false);
 
   // The scores: a header that stays, then one row per entry.
@@ -231,8 +230,7 @@ GameObject& BuildShareSheet(GameObject& canvas, game::fb& social) {
   return sheet;
 }
 
-void BuildMenuButtons(GameObject& canvas, game::fb& social, game::BuyADS& coins, GameObject& board,
-                      GameObject& freeCoins, GameObject& share) {
+GameObject& BuildMenuButtons(GameObject& canvas, game::fb& social) {
   GameObject& group = Box("showbtnss", canvas, Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-30, 60), Vec2(240, 700));
   social.showbtnss = &group;
   rr::ui::Button& top = Press("btnleaderboard", group, Vec2(0.5f, 1), Vec2(0, -110), Vec2(200, 200), "", 0, 0x3B5998);
@@ -240,25 +238,28 @@ void BuildMenuButtons(GameObject& canvas, game::fb& social, game::BuyADS& coins,
   GameObject& avatar = Box("imgshowmain", top.gameObject(), Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -22), Vec2(96));
   social.imgshowmain = &Card(avatar, Rgb(c::kWhite, 0.9f), 48);
   social.imgshowmain->setRaycastTarget(false);
-  top.AddListener([&social, &board] {
+  rr::ui::Button& coinsButton = Press("btnfreecoins", group, Vec2(0.5f), Vec2(0, 0), Vec2(200, 200), "", 0, c::kSun);
+  CoinIcon("btnfreecoins_icon", coinsButton.gameObject(), Vec2(0.5f, 1), Vec2(0, -70), 80);
+  Label("btnfreecoins_text", coinsButton.gameObject(), Vec2(0.5f, 0), Vec2(0, 40), Vec2(190, 60), "FREE", 40);
+  Press("btnsharesheet", group, Vec2(0.5f, 0), Vec2(0, 110), Vec2(200, 200), "SHARE", 40, c::kLeaf);
+  canvas.AddComponent<SocialMenuGroup>().group = &group;
+  return group;
+}
+
+void WireMenuButtons(GameObject& group, game::fb& social, game::BuyADS& coins, GameObject& board,
+                     GameObject& freeCoins, GameObject& share) {
+  group.FindChild("btnleaderboard")->GetComponent<rr::ui::Button>()->AddListener([&social, &board] {
     board.SetActive(true);
     social.checkLogin();
     social.GetAvatarInpLAY();
   });
-  rr::ui::Button& coinsButton = Press("btnfreecoins", group, Vec2(0.5f), Vec2(0, 0), Vec2(200, 200), "", 0, c::kSun);
-  CoinIcon("btnfreecoins_icon", coinsButton.gameObject(), Vec2(0.5f, 1), Vec2(0, -70), 80);
-  Label("btnfreecoins_text", coinsButton.gameObject(), Vec2(0.5f, 0), Vec2(0, 40), Vec2(190, 60), "FREE", 40);
-  coinsButton.AddListener([&coins, &freeCoins] {
+  group.FindChild("btnfreecoins")->GetComponent<rr::ui::Button>()->AddListener([&coins, &freeCoins] {
     freeCoins.SetActive(true);
     coins.WhatFBlog();
     coins.Showtxt(rr::KeyValueStore::Current().GetInt("alowgetcoin") == 1);
     coins.showText();
   });
-  rr::ui::Button& shareButton = Press("btnsharesheet", group, Vec2(0.5f, 0), Vec2(0, 110), Vec2(200, 200), "SHARE", 40,
-                                      c::kLeaf);
-  shareButton.AddListener([&share] { share.SetActive(true); });
-  auto& follow = canvas.AddComponent<SocialMenuGroup>();
-  follow.group = &group;
+  group.FindChild("btnsharesheet")->GetComponent<rr::ui::Button>()->AddListener([&share] { share.SetActive(true); });
 }
 
 }  // namespace
@@ -275,16 +276,18 @@ void BuildSocial() {
   auto& coins = GameObject::Create("BuyADS", &canvas).AddComponent<game::BuyADS>();
   social.feedLink = rr::AndroidServices::StorePageUrl(rr::Settings::Current().packageId);
 
+  // Back to front: the menu's buttons under the panels they open, the notices over everything.
+  GameObject& group = BuildMenuButtons(canvas, social);
   BuildLeaderboard(canvas, social);
   BuildFreeCoins(canvas, coins, social);
   GameObject& share = BuildShareSheet(canvas, social);
-  BuildMenuButtons(canvas, social, coins, *social.PanelActip, *coins.shopearm, share);
+  WireMenuButtons(group, social, coins, *social.PanelActip, *coins.shopearm, share);
 
   rr::ui::Text* information = nullptr;
   coins.amin = &Notice("amin", canvas, -260, c::kLeaf, "", &information);
   coins.Information = information;
   coins.aminnotinternet = &Notice("aminnotinternet", canvas, -260, c::kBerry, "No internet connection", nullptr);
-  social.amin = &Notice("amin_fb", canvas, -460, c::kBerry, "You are offline", nullptr);
+  social.amin = &Notice("amin_fb", canvas, -250, c::kBerry, "You are offline", nullptr);
   rr::Engine::EndConstruction();
 }
 
