@@ -10,6 +10,7 @@
 #include "runner/Playermuving.h"
 #include "social/Connectivity.h"
 #include "social/OffScreen.h"
+#include "ui/UImanager.h"
 
 namespace game {
 
@@ -148,6 +149,8 @@ void BuyADS::Showtxt(bool alowed) {
 void BuyADS::refreshCounters() {
   Playermuving* runner = Playermuving::player;
   if (runner && runner->transform().position().z >= -5.0f) showText();
+  // Away from the menu spot the shop shows the balances itself: reopening the tab redraws them.
+  else if (shopearm && shopearm->activeInHierarchy() && UImanager::uimanager) UImanager::uimanager->onpenshopEarm();
 }
 
 void BuyADS::showText() {

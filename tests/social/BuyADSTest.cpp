@@ -6,6 +6,7 @@
 
 #include "content/RunnerContent.h"
 #include "runner/Playermuving.h"
+#include "ui/UImanager.h"
 #include "social/SocialFixture.h"
 
 namespace game::test {
@@ -196,6 +197,20 @@ TEST_F(BuyADSTest, TheCountersShowTheBalancesOnlyNearTheRunner) {
   Run(0.4);
   EXPECT_EQ(Coins(), 300);
   EXPECT_EQ(coins().texcoin->text(), "150");
+  // Farther back (the shop's view), the open tab is reopened through the shop so that it redraws.
+  rr::GameObject& tab = rr::GameObject::Create("shoptab");
+  tab.SetActive(false);
+  auto& ui = rr::GameObject::Create("UImanager").AddComponent<UImanager>();
+  ui.panel_Earm_Coin = &tab;
+  UImanager::uimanager = &ui;
+  Playermuving::player->transform().setPosition({0, 0.8f, -12});
+  Run(3);
+  ASSERT_TRUE(Press("btnapp1"));
+  Run(0.4);
+  EXPECT_EQ(Coins(), 450);
+  EXPECT_TRUE(tab.activeSelf());
+  EXPECT_EQ(coins().texcoin->text(), "150");
+  UImanager::uimanager = nullptr;
 }
 
 }  // namespace
