@@ -10,6 +10,10 @@
 #include "content/Intro.h"
 #include "content/Proximity.h"
 #include "content/RunnerGround.h"
+#include "content/PausePanel.h"
+#include "content/SettingsPanel.h"
+#include "content/ShopPanel.h"
+#include "content/TutorialHints.h"
 #include "content/SocialPanels.h"
 #include "content/Track.h"
 #include "content/sound/SoundObjects.h"
@@ -38,6 +42,10 @@ void BuildGameScene() {
   BuildChaserAndCamera(runner);
   BuildInterface();
   BuildSocial();
+  BuildShops();
+  BuildSettingsPanel();
+  BuildPausePanel();
+  BuildTutorialHints();
   BuildAds();
 }
 

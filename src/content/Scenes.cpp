@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/GameScene.h"
+#include "content/LoadingScene.h"
 #include "content/Playground.h"
 #include "platform/engine/SceneManager.h"
 
@@ -12,9 +13,10 @@ constexpr int kPlaygroundIndex = 9;
 }  // namespace
 
 int RegisterScenes() {
+  rr::SceneManager::Register(kLoadingSceneIndex, "loading", BuildLoadingScene);
   rr::SceneManager::Register(kGameSceneIndex, "game", BuildGameScene);
   rr::SceneManager::Register(kPlaygroundIndex, "playground", BuildPlayground);
-  return kGameSceneIndex;
+  return kLoadingSceneIndex;
 }
 
 }  // namespace content

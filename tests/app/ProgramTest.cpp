@@ -60,7 +60,8 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, TheSameSeedAndScriptGiveByteIdenticalState) {
-  write("play.txt", "wait 1.5\nswipe left\nframes 10\ndouble-tap\ntap 100 200\nwait 2\n");
+  // The first 16 s pass in the loading scene; the seed shows in the game scene after it.
+  write("play.txt", "wait 16\nwait 1.5\nswipe left\nframes 10\ndouble-tap\ntap 100 200\nwait 2\n");
   const std::string common = "--headless --seed 1234 --data-dir " + path("data") + " --script " + path("play.txt");
   ASSERT_EQ(run(common + " --state-out " + path("a.json")).code, 0);
   ASSERT_EQ(run(common + " --state-out " + path("b.json")).code, 0);
