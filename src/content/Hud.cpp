@@ -35,19 +35,20 @@ void BuildHud(GameObject& canvas, game::UImanager& ui) {
   ui.panelcoin = &hud;
 
   // The score and the coins, top right, where the thumb never covers them.
-  GameObject& scoreCard = Box("scorecard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -40), Vec2(470, 150));
+  // Room for seven digits: the score runs with leading zeros.
+  GameObject& scoreCard = Box("scorecard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -40), Vec2(530, 150));
   Card(scoreCard, Rgb(c::kNight, 0.72f), 40).setRaycastTarget(false);
-  ui.cointxt = &Label("cointxt", scoreCard, Vec2(1, 0.5f), Vec2(-36, 0), Vec2(420, 130), "0", 112, c::kWhite, true,
+  ui.cointxt = &Label("cointxt", scoreCard, Vec2(1, 0.5f), Vec2(-30, 0), Vec2(485, 130), "0", 96, c::kWhite, true,
                       HAlign::Right);
 
-  GameObject& coinCard = Box("coincard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -205), Vec2(340, 110));
+  GameObject& coinCard = Box("coincard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -205), Vec2(380, 110));
   Card(coinCard, Rgb(c::kNight, 0.72f), 36).setRaycastTarget(false);
   CoinIcon("hudcoinicon", coinCard, Vec2(0, 0.5f), Vec2(62, 0), 72);
-  ui.coinmain = &Label("coinmain", coinCard, Vec2(1, 0.5f), Vec2(-30, 0), Vec2(220, 100), "0", 80, c::kSun, true,
+  ui.coinmain = &Label("coinmain", coinCard, Vec2(1, 0.5f), Vec2(-26, 0), Vec2(262, 100), "0", 72, c::kSun, true,
                        HAlign::Right);
 
   // How far the best still is.
-  GameObject& gapCard = Box("gapcard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -330), Vec2(340, 110));
+  GameObject& gapCard = Box("gapcard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -330), Vec2(380, 110));
   Card(gapCard, Rgb(c::kSea, 0.72f), 36).setRaycastTarget(false);
   Label("gaplabel", gapCard, Vec2(0, 0.5f), Vec2(24, 0), Vec2(120, 80), "BEST\nIN", 30, c::kSky, true, HAlign::Left)
       .setWrap(true);

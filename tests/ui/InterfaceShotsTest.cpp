@@ -88,6 +88,12 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
   static bool Overlap(const rr::ui::Rect& a, const rr::ui::Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
   }
+  // The tutorial's swipe hint slides across the screen and off it on purpose.
+  static bool Travels(rr::GameObject* o) {
+    for (; o; o = o->parent())
+      if (o->name() == "stylemuving") return true;
+    return false;
+  }
   static rr::GameObject* ScreenOf(rr::GameObject* o) {
     while (o->parent() && o->parent()->name() != "Canvas") o = o->parent();
     return o->parent() ? o : nullptr;
@@ -98,7 +104,7 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
     std::vector<const rr::ui::Text*> words;
     for (rr::GameObject* o : rr::GameObject::All())
       if (auto* t = o->GetComponent<rr::ui::Text>())
-        if (o->activeInHierarchy() && !t->text().empty() && ScreenOf(o) && ScreenOf(o)->name() == screen)
+        if (o->activeInHierarchy() && !t->text().empty() && !Travels(o) && ScreenOf(o) && ScreenOf(o)->name() == screen)
           words.push_back(t);
     ASSERT_FALSE(words.empty()) << screen;
     for (const rr::ui::Text* t : words) {
