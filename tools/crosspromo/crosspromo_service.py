@@ -28,6 +28,7 @@ import os
 import struct
 import sys
 import threading
+import time
 import urllib.parse
 import zlib
 
@@ -167,12 +168,28 @@ def make_handler(service):
     return Handler
 
 
+def watch_parent():
+    """Ends the process once its parent is gone, even if the parent could not stop it."""
+    parent = os.getppid()
+
+    def watch():
+        while os.getppid() == parent:
+            time.sleep(0.25)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
     parser = argparse.ArgumentParser(description="Rail Rush cross-promotion service")
     parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0: a free one)")
     parser.add_argument("--data", help="JSON data file (default: a built-in sample of three apps)")
     parser.add_argument("--pictures", help="directory whose files are served under /pictures/")
+    parser.add_argument("--with-parent", action="store_true",
+                        help="stop when the program that started the service ends (tests)")
     args = parser.parse_args()
+    if args.with_parent:
+        watch_parent()
     if args.data and not os.path.isfile(args.data):
         parser.error("no data file %s" % args.data)
     service = Service(args.data, args.pictures)

@@ -25,7 +25,7 @@ std::string SourceDir() {
 
 LocalService::LocalService(const std::string& script, const std::vector<std::string>& args, double startSeconds) {
   int fds[2];
-  if (pipe(fds) != 0) {
+  if (pipe2(fds, O_CLOEXEC) != 0) {
     error_ = "no pipe";
     return;
   }

@@ -5,7 +5,9 @@ Prints "port N" on its first line once it listens on 127.0.0.1 (port 0 picks a f
 serves until it is stopped.
 """
 import http.server
+import os
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -66,7 +68,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(404, b"")
 
 
+def watch_parent():
+    """Ends the process once the test that started it is gone, even after a crash."""
+    parent = os.getppid()
+
+    def watch():
+        while os.getppid() == parent:
+            time.sleep(0.25)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
+    watch_parent()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1]) if len(sys.argv) > 1 else 0), Handler)
     server.daemon_threads = True
     print("port %d" % server.server_address[1], flush=True)
