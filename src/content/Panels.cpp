@@ -1,6 +1,7 @@
 #include "content/Panels.h"
 
 #include "content/InterfaceKit.h"
+#include "track/goodCPU.h"
 
 namespace content {
 
@@ -133,6 +134,10 @@ void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
   rr::ui::Button& again = Press("Playagainshowhide", panel, Vec2(0.5f, 0), Vec2(0, 420), Vec2(720, 200), "PLAY AGAIN",
                                 96, c::kLeaf);
   again.AddListener([&ui] { ui.playAgain(); });
+  // The offer's time-out shut the proximity volume and shortened the view; the new run needs both.
+  again.AddListener([] {
+    if (game::goodCPU* volume = game::goodCPU::intance) volume->GetStartrotay(true);
+  });
   ui.Playagainshowhide = &again;
   rr::ui::Button& home = Press("btnhome", panel, Vec2(0.5f, 0), Vec2(0, 200), Vec2(480, 150), "HOME", 72, c::kSea);
   home.AddListener([&ui] { ui.gotohome(); });

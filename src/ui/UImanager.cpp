@@ -397,7 +397,7 @@ void UImanager::Lost() {
     showthenewsocore = true;
   }
   bankRun();
-  if (rr::ui::Text* t = showhighscoreinpanellost.get()) showBest(t);
+  setNumber(showhighscoreinpanellost, best());
   if (!alowcall) return;
   alowcall = false;
   ++checkthedie;
@@ -537,7 +537,7 @@ rr::Routine UImanager::playopenmenumainsocore() {
     Monotization::ShowBannerAd();
     co_await rr::Wait(1);
 
-    if (rr::ui::Text* t = yourcoinmuving.get()) showBest(t);
+    setNumber(yourcoinmuving, best());
     StartRoutine(delayforcoinmuving(coinmuving, coin));
     GetAllValueToPanelCoinLost();
     clearRunCounters();
@@ -597,9 +597,10 @@ rr::Routine UImanager::taptocontinuedinthenewsocore() {
   show(panellost, true);
   co_await rr::Wait(1);
 
-  if (rr::ui::Text* t = yourcoinmuving.get()) showBest(t);
+  setNumber(yourcoinmuving, best());
   StartRoutine(delayforcoinmuving(coinmuving, coin));
-  setNumber(yourcoin, coins());
+  // The keys too: the panel would otherwise show the count of an older game over.
+  GetAllValueToPanelCoinLost();
   clearRunCounters();
   show(panellost, true);
 }

@@ -1,7 +1,10 @@
 // One session the way a player has it: launch, the loading bar, the menu, a run that crashes, a
 // revive paid with a key, a second crash with no keys left, the offer running out, the new-best view
 // and the score panel, play again, another crash and home to a fresh menu that remembers the best.
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/SceneManager.h"
+#include "track/goodCPU.h"
 #include "ui/FlowScene.h"
 
 namespace game::test {
@@ -83,6 +86,10 @@ TEST_F(Session, LaunchPlayDieReviveDieTimeOutScorePlayAgainHome) {
   EXPECT_LE(UImanager::coinmuving, 0);
   GameSeconds(3);
   ASSERT_TRUE(Playermuving::isplay);
+  // The world is in view again and the coins ahead wake.
+  EXPECT_GE(rr::Camera::main()->farClipPlane, 100);
+  ASSERT_NE(goodCPU::intance, nullptr);
+  EXPECT_TRUE(goodCPU::intance->GetComponent<rr::Collider>()->enabled());
   RunUntilDeath(30);
   WaitFor("panelseleckey", 1);
   EXPECT_EQ(TextOf("yourkeyneed"), "1");

@@ -132,6 +132,7 @@ TEST_F(GameOver, BestScoreIsKeptAndANewBestOpensTheViewWithTheSelectedCharacter)
     SCOPED_TRACE(c.score);
     SetUp();
     save().SetInt("coinmuving", 1000);
+    save().SetInt("key", 5);
     StartRun();
     FreezeRunnerLive();
     UImanager::coinmuving = c.score;
@@ -164,6 +165,7 @@ TEST_F(GameOver, BestScoreIsKeptAndANewBestOpensTheViewWithTheSelectedCharacter)
       Seconds(2.5);
       EXPECT_EQ(TextOf("yourcoinmuvingnow"), "1001");
       EXPECT_EQ(TextOf("yourcoinmuving"), "1001");
+      EXPECT_EQ(TextOf("yourkeytxt"), "5");
     }
     TearDown();
   }
