@@ -119,8 +119,8 @@ RowParts Row(GameObject& list, ShopRows& rows, const std::string& name, const ch
 
   rr::ui::Button& buy = Press(name + "_buy", row, Vec2(1, 1), Vec2(-150, -88), Vec2(250, 120), "", 0, c::kLeaf);
   CoinIcon(name + "_coin", buy.gameObject(), Vec2(0, 0.5f), Vec2(44, 4), 52);
-  Text& priceText =
-      Label(priceName, buy.gameObject(), Vec2(0, 0.5f), Vec2(80, 4), Vec2(160, 90), price, 46, c::kWhite, true, HAlign::Left);
+  // The price is the row's own child (the shop finds it by name there), laid over the button.
+  Text& priceText = Label(priceName, row, Vec2(1, 1), Vec2(-195, -84), Vec2(160, 90), price, 46, c::kWhite, true, HAlign::Left);
 
   GameObject& more = Label(name + "_details", row, Vec2(0.5f, 0), Vec2(0, 62), Vec2(kRowWidth - 80, 90), details, 38,
                            c::kWhite, false)
@@ -209,7 +209,9 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
   head.buy->AddListener([&ui] { ui.ClicBuyHesdstart(); });
 
   // The free-coins tab is the social screens' sheet; the shop adds its log-in reward line to it.
-  GameObject* earn = GameObject::Find("panelEarmCoin");
+  GameObject* earn = nullptr;
+  for (GameObject* o : GameObject::All())
+    if (o->name() == "panelEarmCoin") earn = o;
   GameObject& earnHolder = earn ? *earn : Fill("panelEarmCoin_shop", shop);
   ui.panel_Earm_Coin = &earnHolder;
   ui.showtextog_facebook = &Label("showtextog_facebook", earnHolder, Vec2(0.5f, 1), Vec2(0, -360), Vec2(860, 60),

@@ -1,0 +1,224 @@
+// The shop panel, the menu's board offer and the settings, as a player uses them in the game scene.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/ui/Slider.h"
+#include "ui/FlowScene.h"
+
+namespace game::test {
+namespace {
+
+class Shop : public FlowScene {
+ protected:
+  void SetUp() override {
+    FlowScene::SetUp();
+    BuildToMenu();
+  }
+  void Coins(int n) { save().SetInt("coin", n); }
+  void OpenShop() {
+    Press("btnopenshopinthemain");
+    Frames(1);
+    ASSERT_TRUE(Shown("shoppanel"));
+  }
+  // A row's level bar and price, found the way the shop finds them.
+  static float LevelShown(const std::string& row) {
+    return rr::GameObject::Find(row)->FindChild("Slider")->GetComponent<rr::ui::Slider>()->value();
+  }
+  static std::string PriceShown(const std::string& row) {
+    return rr::GameObject::Find(row)->FindChild("txtseo")->GetComponent<rr::ui::Text>()->text();
+  }
+  static rr::Animator& RowAnimator(const std::string& row) {
+    return *rr::GameObject::Find(row)->GetComponent<rr::Animator>();
+  }
+};
+
+TEST_F(Shop, OpeningFillsTheBalancesAndTheCountsOnTheUpgradesTab) {
+  save().SetInt("van", 2);
+  save().SetInt("fly", 3);
+  save().SetInt("key", 4);
+  Coins(1234);
+  OpenShop();
+  EXPECT_TRUE(Active("panel_main_shop"));
+  EXPECT_FALSE(Active("panelEarmCoin"));
+  EXPECT_EQ(TextOf("txtcoininshop"), "1234");
+  EXPECT_EQ(TextOf("txtkeyinshop"), "4");
+  EXPECT_EQ(TextOf("imgHoverboard_line"), "You have 2");
+  EXPECT_EQ(TextOf("imgheadstart_line"), "You have3") << "the head-start count follows the words directly";
+  EXPECT_EQ(PriceShown("imgjetpack"), "500");
+
+  Press("btncloseshop");
+  Frames(1);
+  EXPECT_FALSE(Shown("shoppanel"));
+}
+
+TEST_F(Shop, TheFreeCoinsTabSaysWhetherTheLogInRewardWasTaken) {
+  for (int taken : {0, 1}) {
+    save().SetInt("alowgetcoin", taken);
+    OpenShop();
+    Press("btnshopfreecoins");
+    Frames(1);
+    EXPECT_TRUE(Active("panelEarmCoin"));
+    EXPECT_FALSE(Active("panel_main_shop"));
+    EXPECT_EQ(TextOf("showtextog_facebook"), taken ? "You got" : "Login to get coins");
+    Press("btnshopupgrades");
+    Frames(1);
+    EXPECT_TRUE(Active("panel_main_shop"));
+    EXPECT_FALSE(Active("panelEarmCoin"));
+  }
+}
+
+TEST_F(Shop, SneakersLevelOneCostsFiveHundredAndTheRowThenAsksFifteenHundred) {
+  Coins(499);
+  OpenShop();
+  Press("imgSuperSneakers_buy");
+  EXPECT_EQ(data().Getcoin(), 499);
+  EXPECT_EQ(data().GetDataItemGiay(), 0);
+  EXPECT_EQ(PriceShown("imgSuperSneakers"), "500");
+
+  Coins(500);
+  Press("imgSuperSneakers_buy");
+  EXPECT_EQ(data().Getcoin(), 0);
+  EXPECT_EQ(data().GetDataItemGiay(), 1);
+  EXPECT_EQ(LevelShown("imgSuperSneakers"), 1);
+  EXPECT_EQ(PriceShown("imgSuperSneakers"), "1500");
+  EXPECT_EQ(TextOf("txtcoininshop"), "0");
+}
+
+TEST_F(Shop, TheTopLevelIsNeverSoldForNothing) {
+  save().SetInt("magnet", 5);
+  Coins(1000000);
+  OpenShop();
+  EXPECT_EQ(PriceShown("imgSuperMagnet"), "100000");
+  Press("imgSuperMagnet_buy");
+  EXPECT_EQ(data().GetDataItemMagnet(), 6);
+  EXPECT_EQ(data().Getcoin(), 900000);
+  EXPECT_EQ(PriceShown("imgSuperMagnet"), "MAX");
+  EXPECT_EQ(LevelShown("imgSuperMagnet"), 6);
+
+  Press("imgSuperMagnet_buy");
+  EXPECT_EQ(data().GetDataItemMagnet(), 6) << "a seventh level would have cost 0";
+  EXPECT_EQ(data().Getcoin(), 900000);
+}
+
+TEST_F(Shop, EachUpgradeRaisesItsOwnLevel) {
+  Coins(2000);
+  OpenShop();
+  for (const char* row : {"imgjetpack", "imgSuperSneakers", "imgSuperMagnet", "imgX2Coin"}) Press(std::string(row) + "_buy");
+  EXPECT_EQ(data().GetDataItemFly(), 1);
+  EXPECT_EQ(data().GetDataItemGiay(), 1);
+  EXPECT_EQ(data().GetDataItemMagnet(), 1);
+  EXPECT_EQ(data().GetDataItemX2(), 1);
+  EXPECT_EQ(data().Getcoin(), 0);
+}
+
+TEST_F(Shop, ConsumablesCostTheirPriceAndNeverLeaveTheBalanceBelowZero) {
+  struct Case {
+    const char* button;
+    int price;
+    const char* key;
+    const char* count;
+  };
+  for (const Case& c : {Case{"imgHoverboard_buy", 300, "van", "imgHoverboard_line"},
+                        Case{"imgheadstart_buy", 2000, "fly", "imgheadstart_line"}}) {
+    SCOPED_TRACE(c.button);
+    Coins(c.price - 1);
+    OpenShop();
+    Press(c.button);
+    EXPECT_EQ(data().Getcoin(), c.price - 1);
+    EXPECT_EQ(save().GetInt(c.key), 0);
+    Coins(c.price);
+    Press(c.button);
+    EXPECT_EQ(data().Getcoin(), 0);
+    EXPECT_EQ(save().GetInt(c.key), 1);
+    EXPECT_EQ(TextOf(c.count), "You have : 1");
+    Press(c.button);
+    EXPECT_EQ(save().GetInt(c.key), 1) << "nothing left to pay with";
+  }
+}
+
+TEST_F(Shop, AMysteryBoxIsPaidAndOpenedAtOnce) {
+  Coins(499);
+  OpenShop();
+  Press("MysteryBox_buy");
+  EXPECT_FALSE(Shown("panelbox"));
+  EXPECT_EQ(data().Getcoin(), 499);
+
+  Coins(500);
+  Press("MysteryBox_buy");
+  EXPECT_EQ(data().Getcoin(), 0);
+  EXPECT_TRUE(ui().buyitemboxintheshop);
+  Frames(1);
+  EXPECT_TRUE(Shown("panelbox"));
+}
+
+TEST_F(Shop, OneRowIsOpenAtATime) {
+  OpenShop();
+  Press("imgjetpack");
+  EXPECT_TRUE(RowAnimator("imgjetpack").GetBool("open"));
+  Press("imgX2Coin");
+  EXPECT_FALSE(RowAnimator("imgjetpack").GetBool("open"));
+  EXPECT_TRUE(RowAnimator("imgjetpack").GetBool("close"));
+  EXPECT_TRUE(RowAnimator("imgX2Coin").GetBool("open"));
+  EXPECT_FALSE(RowAnimator("imgX2Coin").GetBool("close"));
+  Seconds(0.5);
+  EXPECT_TRUE(Active("imgX2Coin_details"));
+  EXPECT_FALSE(Active("imgjetpack_details"));
+}
+
+TEST_F(Shop, TheMenusBoardOfferNeedsThreeHundredCoins) {
+  Press("btnbuyvan");
+  Frames(1);
+  ASSERT_TRUE(Shown("showbuyvaninthemain"));
+  Coins(299);
+  Press("btnbuyvanok");
+  EXPECT_EQ(data().Getcoin(), 299);
+  EXPECT_EQ(data().getvan(), 0);
+  Coins(300);
+  Press("btnbuyvanok");
+  EXPECT_EQ(data().Getcoin(), 0);
+  EXPECT_EQ(data().getvan(), 1);
+  EXPECT_EQ(TextOf("showvan"), "1");
+  EXPECT_EQ(TextOf("showvan1"), "1");
+  EXPECT_EQ(TextOf("showcoin"), "0");
+  Press("btnbuyvanclose");
+  Frames(1);
+  EXPECT_FALSE(Shown("showbuyvaninthemain"));
+}
+
+TEST_F(Shop, TheSoundSwitchedTwiceIsBackWhereItWas) {
+  Press("btnsetinginthemain");
+  Frames(1);
+  ASSERT_TRUE(Shown("showsetting"));
+  EXPECT_EQ(TextOf("showsown"), "Sound On");
+  EXPECT_FALSE(Active("notshowsound"));
+  Press("btnsound");
+  EXPECT_EQ(data().getsetting(), 0);
+  EXPECT_EQ(TextOf("showsown"), "Sound OFF");
+  EXPECT_TRUE(Active("notshowsound"));
+  Press("btnsound");
+  EXPECT_EQ(data().getsetting(), 1);
+  EXPECT_EQ(TextOf("showsown"), "Sound On");
+  EXPECT_FALSE(Active("notshowsound"));
+  Press("btnclosesetting");
+  Frames(1);
+  EXPECT_FALSE(Shown("showsetting"));
+}
+
+TEST_F(Shop, ASoundSettingOtherThanOnOrOffIsLeftAlone) {
+  save().SetInt("setting", 5);
+  Press("btnsetinginthemain");
+  EXPECT_EQ(TextOf("showsown"), "Sound On") << "as the panel was built";
+  Press("btnsound");
+  EXPECT_EQ(data().getsetting(), 5);
+}
+
+TEST_F(Shop, QuitGameEndsTheProgram) {
+  Press("btnsetinginthemain");
+  Frames(1);
+  EXPECT_FALSE(rr::Engine::quitRequested());
+  Press("btnexitgame");
+  EXPECT_TRUE(rr::Engine::quitRequested());
+}
+
+}  // namespace
+}  // namespace game::test
