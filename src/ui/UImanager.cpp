@@ -311,18 +311,19 @@ void UImanager::speedUp() {
 }
 
 // The frame rate is of the device, not of the game's clock: a slowed or paused game still draws
-// as many frames. Whole frames only, so that the text holds still.
+// as many frames. Whole frames only, and a change of less than a frame a second is not shown, so
+// that the text holds still while the rate wavers about a value.
 void UImanager::showFrameRate() {
   const float frame = rr::Time::unscaledDeltaTime();
-  deltaTime += (frame - deltaTime) * 0.1f;
-  if (deltaTime <= 0) return;
-  const int fps = static_cast<int>(std::lround(1.0 / deltaTime));
-  if (fps == shownFps_) return;
-  shownFps_ = fps;
+  if (frame <= 0) return;
+  deltaTime = deltaTime > 0 ? deltaTime + (frame - deltaTime) * 0.1f : frame;
+  const double fps = 1.0 / deltaTime;
+  if (shownFps_ >= 0 && std::fabs(fps - shownFps_) < 0.75) return;
+  shownFps_ = static_cast<int>(std::lround(fps));
   rr::ui::Text* t = SHOW.get();
   if (!t) return;
   char buf[32] = "FPS : ";
-  auto [end, ec] = std::to_chars(buf + 6, buf + sizeof buf, fps);
+  auto [end, ec] = std::to_chars(buf + 6, buf + sizeof buf, shownFps_);
   t->setText(std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 

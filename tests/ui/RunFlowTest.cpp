@@ -115,19 +115,28 @@ TEST_F(RunFlow, SpeedUpDoublesTheThresholdSevenTimesToAboutOnePointOneFive) {
 }
 
 TEST_F(RunFlow, FrameRateTextHoldsStill) {
-  BuildToMenu();
-  std::string last = TextOf("SHOW");
-  int changes = 0;
-  for (int i = 0; i < 240; ++i) {
-    Frames(1);
-    if (TextOf("SHOW") != last) ++changes, last = TextOf("SHOW");
-  }
-  EXPECT_EQ(last, "FPS : 60");
-  EXPECT_LE(changes, 1);
+  Build();
+  const auto changesOver = [](int frames, double (*frameTime)(int)) {
+    std::string last = TextOf("SHOW");
+    int changes = 0;
+    for (int i = 0; i < frames; ++i) {
+      rr::Engine::Frame(frameTime(i));
+      if (TextOf("SHOW") != last) ++changes, last = TextOf("SHOW");
+    }
+    return changes;
+  };
+  // From the first frame on at a steady 60.
+  EXPECT_EQ(changesOver(240, [](int) { return 1.0 / 60; }), 0);
+  EXPECT_EQ(TextOf("SHOW"), "FPS : 60");
+  // A rate that wavers between 59 and 61 frames a second is shown as one figure.
+  EXPECT_LE(changesOver(600, [](int i) { return i % 2 ? 1.0 / 59 : 1.0 / 61; }), 1);
   // A slowed game draws as many frames as ever.
   rr::Time::setTimeScale(0.5f);
-  Frames(120);
+  changesOver(120, [](int) { return 1.0 / 60; });
   EXPECT_EQ(TextOf("SHOW"), "FPS : 60");
+  // A real drop shows.
+  changesOver(120, [](int) { return 1.0 / 30; });
+  EXPECT_EQ(TextOf("SHOW"), "FPS : 30");
 }
 
 TEST_F(RunFlow, HeadStartButtonComesTwoSecondsInForThreeSecondsWhenOneIsOwned) {
