@@ -1,0 +1,201 @@
+// The desktop's house adverts: fills and failures at their rates, the card with its late close
+// button, the banner strip, the maker's bridge calls, and events only ever at a frame's start.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/HouseAdScreen.h"
+#include "platform/ads/HouseAdNetwork.h"
+#include "platform/android/FakeAndroidServices.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/settings/Settings.h"
+#include "support/EngineFixture.h"
+
+namespace rr::test {
+namespace {
+
+using E = InterstitialEvent;
+
+class HouseAds : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Input::SetScreenSize(540, 960);
+    ui::UiSystem::Install(false);
+    AndroidServices::SetCurrent(&android);
+    Settings s;
+    s.storeAppDetailsUrl = "https://store.test/details";
+    s.packageId = "com.railrush.test";
+    Settings::SetCurrent(s);
+    HouseAdNetwork::SetDisplay(&content::HouseAdScreen::Instance());
+    AdMediationSdk::Install();
+    Log::SetEchoToStderr(false);
+  }
+  void TearDown() override {
+    network.reset();
+    AdMediationSdk::SetCurrent(nullptr);
+    AndroidServices::SetCurrent(nullptr);
+    HouseAdNetwork::SetDisplay(nullptr);
+    Settings::SetCurrent(Settings{});
+    Log::SetEchoToStderr(true);
+    EngineFixture::TearDown();
+  }
+  HouseAdNetwork& make(HouseAdNetwork::Options o) {
+    network = std::make_unique<HouseAdNetwork>(o);
+    AdMediationSdk::SetCurrent(network.get());
+    for (E e : {E::Ready, E::LoadFailed, E::ShowSucceeded, E::ShowFailed, E::Clicked, E::Opened, E::Closed})
+      network->Subscribe(e, this, [this, e](const AdError& err) {
+        events.push_back(e);
+        codes.push_back(err.code);
+      });
+    return *network;
+  }
+  static GameObject* find(const char* name) { return GameObject::Find(name); }
+
+  std::unique_ptr<HouseAdNetwork> network;
+  FakeAndroidServices android;
+  std::vector<E> events;
+  std::vector<int> codes;
+};
+
+TEST_F(HouseAds, LoadsAnswerAfterTheirWaitAtTheFillRate) {
+  auto& ads = make({.fillRate = 1, .loadSeconds = 0.5});
+  ads.LoadInterstitial();
+  Engine::RunSeconds(0.45);
+  EXPECT_TRUE(events.empty());
+  Engine::RunSeconds(0.1);
+  EXPECT_EQ(events, std::vector<E>{E::Ready});
+  EXPECT_TRUE(ads.IsInterstitialReady());
+
+  auto& never = make({.fillRate = 0, .loadSeconds = 0.5});
+  events.clear();
+  never.LoadInterstitial();
+  Engine::RunSeconds(0.6);
+  EXPECT_EQ(events, std::vector<E>{E::LoadFailed});
+  EXPECT_EQ(codes.back(), 509);
+
+  // A half rate fills about half, from the network's own draws.
+  auto& half = make({.fillRate = 0.5, .seed = 7, .loadSeconds = 0.05});
+  events.clear();
+  for (int i = 0; i < 200; ++i) {
+    half.LoadInterstitial();
+    Engine::RunFrames(4);
+    if (half.IsInterstitialReady()) half.ShowInterstitial();
+    if (content::HouseAdScreen::Instance().cardShown()) content::HouseAdScreen::Instance().CloseCard();
+    Engine::RunFrames(1);
+  }
+  const auto ready = std::count(events.begin(), events.end(), E::Ready);
+  EXPECT_EQ(ready + std::count(events.begin(), events.end(), E::LoadFailed), 200);
+  EXPECT_GT(ready, 70);
+  EXPECT_LT(ready, 130);
+}
+
+TEST_F(HouseAds, TheCardOpensAtOnceAndItsCloseButtonComesAfterThreeRealSeconds) {
+  auto& ads = make({.fillRate = 1, .loadSeconds = 0.1});
+  ads.LoadInterstitial();
+  Engine::RunSeconds(0.2);
+  events.clear();
+  ads.ShowInterstitial();
+  EXPECT_TRUE(events.empty()) << "events wait for the next frame";
+  Engine::RunFrames(1);
+  EXPECT_EQ(events, (std::vector<E>{E::Opened, E::ShowSucceeded}));
+  EXPECT_FALSE(ads.IsInterstitialReady());
+  ASSERT_NE(find(content::HouseAdScreen::kCard), nullptr);
+  EXPECT_EQ(ui::UiSystem::ShownPanels().back(), content::HouseAdScreen::kCard);
+
+  // A paused game (time scale 0) still gets its close button on time.
+  Time::setTimeScale(0);
+  Engine::RunSeconds(2.9);
+  EXPECT_EQ(find(content::HouseAdScreen::kCardClose), nullptr);
+  EXPECT_FALSE(ui::UiSystem::PressByName(content::HouseAdScreen::kCardClose, nullptr));
+  Engine::RunSeconds(0.2);
+  ASSERT_NE(find(content::HouseAdScreen::kCardClose), nullptr);
+
+  // The action opens our store page; the close button ends the advert.
+  EXPECT_TRUE(ui::UiSystem::PressByName(content::HouseAdScreen::kCardAction));
+  EXPECT_TRUE(ui::UiSystem::PressByName(content::HouseAdScreen::kCardClose));
+  Engine::RunFrames(2);
+  EXPECT_EQ(events, (std::vector<E>{E::Opened, E::ShowSucceeded, E::Clicked, E::Closed}));
+  EXPECT_EQ(android.opened, std::vector<std::string>{"https://store.test/details?id=com.railrush.test"});
+  EXPECT_EQ(find(content::HouseAdScreen::kCard), nullptr);
+  Time::setTimeScale(1);
+}
+
+TEST_F(HouseAds, ShowsFailWithNothingLoadedAtTheFailureRateOrWithNoScreen) {
+  auto& ads = make({.fillRate = 1, .failureRate = 1, .loadSeconds = 0.1});
+  ads.ShowInterstitial();
+  ads.LoadInterstitial();
+  Engine::RunSeconds(0.2);
+  ads.ShowInterstitial();
+  Engine::RunFrames(1);
+  EXPECT_EQ(events, (std::vector<E>{E::ShowFailed, E::Ready, E::ShowFailed}));
+  EXPECT_EQ(find(content::HouseAdScreen::kCard), nullptr);
+
+  auto& unseen = make({.fillRate = 1, .loadSeconds = 0.1});
+  HouseAdNetwork::SetDisplay(nullptr);
+  events.clear();
+  unseen.LoadInterstitial();
+  Engine::RunSeconds(0.2);
+  unseen.ShowInterstitial();
+  Engine::RunFrames(1);
+  EXPECT_EQ(events, (std::vector<E>{E::Ready, E::ShowFailed}));
+}
+
+TEST_F(HouseAds, AHeadlessRunClosesTheCardItself) {
+  auto& ads = make({.fillRate = 1, .loadSeconds = 0.1, .autoCloseSeconds = 3.5});
+  ads.LoadInterstitial();
+  Engine::RunSeconds(0.2);
+  ads.ShowInterstitial();
+  Engine::RunSeconds(3.4);
+  EXPECT_NE(find(content::HouseAdScreen::kCard), nullptr);
+  Engine::RunSeconds(0.2);
+  EXPECT_EQ(find(content::HouseAdScreen::kCard), nullptr);
+  EXPECT_EQ(events.back(), E::Closed);
+}
+
+TEST_F(HouseAds, TheBannerStripSitsAtTheTopUntilDestroyed) {
+  auto& ads = make({});
+  ads.LoadBanner(BannerSize::Banner, BannerPosition::Top);
+  Engine::RunFrames(1);
+  GameObject* strip = find(content::HouseAdScreen::kBanner);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_FLOAT_EQ(strip->GetComponent<ui::RectTransform>()->anchorMin().y, 1.f);
+  // A second load replaces it rather than stacking another.
+  ads.LoadBanner(BannerSize::Banner, BannerPosition::Top);
+  Engine::RunFrames(1);
+  int strips = 0;
+  for (GameObject* o : GameObject::All()) strips += o->name() == content::HouseAdScreen::kBanner && o->activeInHierarchy();
+  EXPECT_EQ(strips, 1);
+  EXPECT_TRUE(ui::UiSystem::PressByName(content::HouseAdScreen::kBanner));
+  EXPECT_EQ(android.opened.size(), 1u);
+  ads.DestroyBanner();
+  Engine::RunFrames(1);
+  EXPECT_EQ(find(content::HouseAdScreen::kBanner), nullptr);
+}
+
+TEST_F(HouseAds, TheMakersBridgeLoadsAndShowsItsOwnCardAndLogsEvents) {
+  auto& ads = make({.fillRate = 1, .loadSeconds = 0.5});
+  Log::StartCapture();
+  ads.BridgeCall("Call", {"q"});
+  EXPECT_TRUE(Log::CapturedContains("nothing loaded"));
+  ads.BridgeCall("LoadAds", {});
+  Engine::RunSeconds(0.6);
+  ads.BridgeCall("Call", {"q"});
+  Engine::RunFrames(1);
+  EXPECT_NE(find(content::HouseAdScreen::kCard), nullptr);
+  EXPECT_TRUE(events.empty()) << "the bridge's advert is not the mediation SDK's";
+  ads.BridgeCall("LogEvent", {"visit app from banner"});
+  EXPECT_TRUE(Log::CapturedContains("maker's event: visit app from banner"));
+  ads.BridgeCall("Nope", {});
+  EXPECT_TRUE(Log::CapturedContains("no method \"Nope\""));
+  Log::StopCapture();
+}
+
+}  // namespace
+}  // namespace rr::test
