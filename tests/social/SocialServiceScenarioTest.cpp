@@ -142,6 +142,31 @@ TEST_F(SocialServiceScenario, LogInPostTheBestAndSeeItRanked) {
   })) << "every row's avatar arrives";
   for (const std::string& line : rr::Log::Captured()) EXPECT_EQ(line.find("access_token"), std::string::npos) << line;
 
+  // The service refuses what it cannot take, with its reason.
+  struct Refused {
+    std::string path;
+    rr::GraphForm form;
+    const char* error;
+  } refused[] = {
+      {"/me/scores", {{"score", "12abc"}}, "score must be a whole number"},
+      {"/me/scores", {{"score", "99999999999"}}, "score must be a whole number"},
+      {"/me/picture?g&width=5000&height=128", {}, "width must be between 1 and 256"},
+      {"/nobody/picture", {}, "no such user"},
+      {"/me/friends", {}, "unknown path /me/friends"},
+  };
+  for (const Refused& r : refused) {
+    std::string error;
+    bool replied = false;
+    network.API(r.path, r.form.empty() ? rr::GraphMethod::GET : rr::GraphMethod::POST,
+                [&](const rr::GraphResult& g) {
+                  error = g.error;
+                  replied = true;
+                },
+                r.form);
+    ASSERT_TRUE(RunUntil([&] { return replied; })) << r.path;
+    EXPECT_EQ(error, r.error) << r.path;
+  }
+
   // The reward, now that the player is logged in.
   OpenFreeCoins();
   ASSERT_TRUE(Press("showbtn"));

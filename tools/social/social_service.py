@@ -265,7 +265,11 @@ class Handler(BaseHTTPRequestHandler):
                             (user_id, form.get("message", [""])[0], form.get("title", [""])[0]))
             return self.reply(200, {"request": str(req), "to": []})
         if path == "/app/events" and method == "post":
-            user_id = self.caller(form)
+            # App events count for players who have not logged in too.
+            try:
+                user_id = self.caller(form)
+            except GraphError:
+                user_id = None
             store.add("events", ("user_id", "event"), (user_id, form.get("event", [""])[0]))
             return self.reply(200, {"success": True})
         raise GraphError(404, "unknown path " + path, 803)
