@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chaser/ChaserScene.h"
+#include "platform/engine/BoxCollider.h"
 
 namespace game::test {
 namespace {
@@ -51,6 +52,28 @@ TEST_F(Guard, TwoHitsAFiftiethApartCountOnceAndAHitAfterTheGateCounts) {
   Stumble();
   EXPECT_EQ(emty::die, 0) << "the second counted hit is a catch, and the count starts again";
   EXPECT_FALSE(Playermuving::isplay);
+}
+
+// Through the runner's own contacts: a side swipe into a train is one counted hit that brings the
+// guard close; the same swipe while he is close is the catch.
+TEST_F(Guard, SideSwipesIntoATrainCountOnceEachAndTheSecondIsTheCatch) {
+  LiveWithGuardFar();
+  rr::GameObject& train = rr::GameObject::Create("train");
+  train.setTag("ship");
+  train.transform().setPosition({2.5f, 1.6f, pos().z + 30});
+  train.AddComponent<rr::BoxCollider>().setSize({2.3f, 3.2f, 80});
+  runner().StartRoutine(runner().Muvingleft());
+  Seconds(1.0);
+  EXPECT_EQ(emty::die, 1) << "one crash, one count";
+  EXPECT_TRUE(Playermuving::isplay);
+  EXPECT_NEAR(pos().x, 0, 0.05f) << "bounced back to its lane";
+  EXPECT_NEAR(folow::distance, 2, 1e-3) << "the guard came close";
+
+  runner().StartRoutine(runner().Muvingleft());
+  Seconds(1.0);
+  EXPECT_EQ(emty::die, 0);
+  EXPECT_FALSE(Playermuving::isplay) << "caught";
+  EXPECT_FLOAT_EQ(folow::distance, emty::kGrabDistance);
 }
 
 TEST_F(Guard, TheApproachFromTenTakesFortyStepsToTwoAndTheDogJoins) {
