@@ -123,6 +123,33 @@ TEST_F(GameOver, EachCoinOfARevivedRunIsBankedOnce) {
   EXPECT_EQ(data().Getcoin(), 157);
 }
 
+// The tutorial mark, the best score and the coins of a game over reach the save in one commit, as
+// do a revive's keys and a box's prize: a crash in between never keeps half of them.
+TEST_F(GameOver, BankingPayingAndPrizesEachCommitOnce) {
+  save().SetInt("coinmuving", 10);
+  save().SetInt("key", 3);
+  StartRun();
+  FreezeRunnerLive();
+  UImanager::coinmuving = 400;
+  UImanager::coin = 25;
+  const uint64_t before = store_->commits();
+  Die();
+  EXPECT_EQ(store_->commits(), before + 1);
+  EXPECT_EQ(store_->pendingWrites(), 0u);
+  EXPECT_EQ(save().GetInt("hd"), 1);
+  EXPECT_EQ(data().getmuving(), 400);
+  EXPECT_EQ(data().Getcoin(), 25);
+  GameSeconds(0.3);
+  const uint64_t beforeRevive = store_->commits();
+  Press("btnusekey");
+  Frames(2);
+  EXPECT_EQ(store_->commits(), beforeRevive + 1);
+  EXPECT_EQ(data().getkey(), 2);
+  const uint64_t beforePrize = store_->commits();
+  ui().randumiteminthebox();
+  EXPECT_EQ(store_->commits(), beforePrize + 1);
+}
+
 TEST_F(GameOver, BestScoreIsKeptAndANewBestOpensTheViewWithTheSelectedCharacter) {
   struct Case {
     int score;
