@@ -1,6 +1,7 @@
 #include "platform/ads/AdMediationSdk.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
 namespace rr {
@@ -36,7 +37,15 @@ void AdMediationSdk::Unsubscribe(const void* owner) {
   std::erase_if(handlers_, [&](const Subscription& s) { return s.owner == owner; });
 }
 
-void AdMediationSdk::Post(InterstitialEvent event, AdError error) { queue_.push_back({event, std::move(error)}); }
+void AdMediationSdk::Post(InterstitialEvent event, AdError error) {
+  // With no frame-start system delivering (a test world without one), events would pile up unseen.
+  if (queue_.size() >= kMaxQueued) {
+    if (!overflowLogged_) Log::Warning("ad events are not being delivered; later ones are dropped");
+    overflowLogged_ = true;
+    return;
+  }
+  queue_.push_back({event, std::move(error)});
+}
 
 void AdMediationSdk::DeliverEvents() {
   if (queue_.empty()) return;

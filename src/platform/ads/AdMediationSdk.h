@@ -72,6 +72,8 @@ class AdMediationSdk {
   std::vector<Subscription> handlers_;
   std::vector<Queued> queue_;
   std::vector<Queued> delivering_;
+  static constexpr size_t kMaxQueued = 256;
+  bool overflowLogged_ = false;
 };
 
 }  // namespace rr
