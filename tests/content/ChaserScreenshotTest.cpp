@@ -1,6 +1,6 @@
 // The chase and the camera as a player sees them, rendered offscreen in the whole game scene: a
-// stumble against a train with the guard rushing in close behind, and a jetpack lift-off with the
-// dip and the guard giving up. Each check is on pixels that matter: the figure is on screen (the
+// stumble against a train with the guard rushing in close behind, the catch at the next one, and a
+// jetpack lift-off with the guard giving up. Each check is on pixels that matter: the figure is on screen (the
 // frame changes where it stands when it is hidden). Set RR_SHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
@@ -100,6 +100,18 @@ class ChaseShots : public ChaserScene {
     return Differing(with, without);
   }
 
+  // A train along the right lane, for the runner to swipe into its side.
+  void TrainOnTheRight() {
+    rr::GameObject& train = rr::GameObject::Create("train");
+    train.setTag("ship");
+    train.transform().setPosition({2.5f, 1.6f, pos().z + 8});
+    train.AddComponent<rr::BoxCollider>().setSize({2.3f, 3.2f, 16});
+    rr::MeshBuilder body;
+    body.Box({0, 0, 0}, {2.3f, 3.2f, 16}, rr::Material::ColorFromRgb(0xE76F51));
+    body.Box({-1.16f, 0.5f, 0}, {0.02f, 0.9f, 14}, rr::Material::ColorFromRgb(0xA8DADC));  // windows
+    train.AddComponent<rr::MeshRenderer>(rr::Mesh::Add(body.Build()), rr::Material{});
+  }
+
   std::unique_ptr<rr::Window> window_;
   std::unique_ptr<rr::Renderer> renderer_;
 };
@@ -113,15 +125,7 @@ TEST_F(ChaseShots, AStumbleBringsTheGuardCloseBehind) {
   rr::GameObject& guardFigure = guardAnimator().gameObject();
   EXPECT_LT(Covered(guardFigure, "chase-0-far"), 400) << "far back, the guard is small or out of view";
 
-  // A train along the right lane; the runner swipes into its side.
-  rr::GameObject& train = rr::GameObject::Create("train");
-  train.setTag("ship");
-  train.transform().setPosition({2.5f, 1.6f, pos().z + 8});
-  train.AddComponent<rr::BoxCollider>().setSize({2.3f, 3.2f, 16});
-  rr::MeshBuilder body;
-  body.Box({0, 0, 0}, {2.3f, 3.2f, 16}, rr::Material::ColorFromRgb(0xE76F51));
-  body.Box({-1.16f, 0.5f, 0}, {0.02f, 0.9f, 14}, rr::Material::ColorFromRgb(0xA8DADC));  // windows
-  train.AddComponent<rr::MeshRenderer>(rr::Mesh::Add(body.Build()), rr::Material{});
+  TrainOnTheRight();
   runner().StartRoutine(runner().Muvingleft());
   for (int i = 0; i < 30 && emty::die == 0; ++i) Frames(1);
   ASSERT_EQ(emty::die, 1) << "the stumble was counted";
@@ -138,7 +142,20 @@ TEST_F(ChaseShots, AStumbleBringsTheGuardCloseBehind) {
   EXPECT_TRUE(Playermuving::isplay);
 }
 
-TEST_F(ChaseShots, AJetpackLiftOffDipsTheViewAndLeavesTheGuardBehind) {
+TEST_F(ChaseShots, AStumbleWhileTheGuardIsCloseIsTheCatch) {
+  StartARun();  // the start's close phase: he is counted close
+  ASSERT_EQ(emty::die, 1);
+  TrainOnTheRight();
+  runner().StartRoutine(runner().Muvingleft());
+  for (int i = 0; i < 30 && Playermuving::isplay; ++i) Frames(1);
+  ASSERT_FALSE(Playermuving::isplay) << "caught";
+  Seconds(0.6);
+  rr::GameObject& guardFigure = guardAnimator().gameObject();
+  EXPECT_GT(Covered(guardFigure, "catch-0-grab"), 3000) << "the guard stands at the runner's side";
+  EXPECT_GT(Covered(*runner().playermodol.get(), "catch-1-runner"), 1500);
+}
+
+TEST_F(ChaseShots, AJetpackLiftOffLeavesTheGuardBehind) {
   StartARun();
   rr::GameObject& pickup = rr::GameObject::Create("bay");
   pickup.setTag("bay");
