@@ -62,14 +62,15 @@ class Program : public ::testing::Test {
 TEST_F(Program, TheSameSeedAndScriptGiveByteIdenticalState) {
   // The first 16 s pass in the loading scene; the seed shows in the game scene after it.
   write("play.txt", "wait 16\nwait 1.5\nswipe left\nframes 10\ndouble-tap\ntap 100 200\nwait 2\n");
-  const std::string common = "--headless --seed 1234 --data-dir " + path("data") + " --script " + path("play.txt");
-  ASSERT_EQ(run(common + " --state-out " + path("a.json")).code, 0);
-  ASSERT_EQ(run(common + " --state-out " + path("b.json")).code, 0);
+  // Each run starts from a fresh install: the save is part of the state.
+  const std::string common = "--headless --seed 1234 --script " + path("play.txt");
+  ASSERT_EQ(run(common + " --data-dir " + path("a") + " --state-out " + path("a.json")).code, 0);
+  ASSERT_EQ(run(common + " --data-dir " + path("b") + " --state-out " + path("b.json")).code, 0);
   const std::string a = read("a.json");
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, read("b.json"));
   EXPECT_NE(a.find("\"frame\":"), std::string::npos);
-  ASSERT_EQ(run("--headless --seed 99 --data-dir " + path("data") + " --script " + path("play.txt") +
+  ASSERT_EQ(run("--headless --seed 99 --data-dir " + path("c") + " --script " + path("play.txt") +
                 " --state-out " + path("c.json"))
                 .code,
             0);
