@@ -27,6 +27,7 @@
 #include "platform/engine/StateDump.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "runner/Autoplay.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteStore.h"
@@ -60,6 +61,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   double seconds = 0, at = 0;
   int64_t frames = 0;
   int benchFrames = 0;
+  bool autoplay = false;
   cli.add_flag("--headless", o.headless, "No window and no sound: the real game at a fixed 1/60 s step, as fast as it runs");
   auto* secondsOpt = cli.add_option("--seconds", seconds, "Quit after this many seconds of game time")
                          ->check(number(false, false));
@@ -71,6 +73,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
                  "tap X Y, press OBJECT-NAME, dump")
       ->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE, or - for standard output");
+  cli.add_flag("--autoplay", autoplay, "A bot plays: it starts the runs, swipes past the obstacles and takes the coins");
   cli.add_flag("--stats", o.stats, "Print frames, wall time, CPU per frame (p50/p99), objects alive and peak memory");
   auto* shotOpt = cli.add_option("--screenshot", o.screenshotPath, "Save the frame at game time --at T as a PNG");
   auto* atOpt = cli.add_option("--at", at, "Game time of the screenshot, in seconds")->check(number(false, false));
@@ -95,6 +98,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   if (*framesOpt) o.frames = frames;
   if (*atOpt) o.screenshotAt = at;
   if (*benchOpt) o.benchRenderFrames = benchFrames;
+  if (autoplay) game::Autoplay::Enable();
   o.seedGiven = static_cast<bool>(*seedOpt);
   if (!o.seedGiven) o.seed = o.headless ? 0 : std::random_device{}();
   std::string error;
@@ -116,8 +120,8 @@ void installSystems(const AppOptions& options) {
   // A headless game sees the screen of the default window, so that swipes measure the same.
   Input::SetScreenSize(options.width, options.height);
   PhysicsMemory::Install();
-  // Headless runs place and press widgets but draw no quads.
-  ui::UiSystem::Install(/*drawing=*/!options.headless);
+  // Headless runs place and press widgets but draw no quads, unless they are to take a picture.
+  ui::UiSystem::Install(/*drawing=*/!options.headless || !options.screenshotPath.empty());
   Culling::Install();
   AudioDevice::Install(/*silent=*/options.headless);
   KeyGestures::SetButtonPresser([](std::string_view name) { return ui::UiSystem::PressByName(name); });
