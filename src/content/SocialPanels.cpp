@@ -1,7 +1,6 @@
 #include "content/SocialPanels.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "content/InterfaceKit.h"
@@ -15,8 +14,6 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
 #include "platform/settings/Settings.h"
-#include "platform/social/GraphSocialSdk.h"
-#include "platform/social/SocialSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "social/BuyADS.h"
 #include "social/FbLogger.h"
@@ -46,15 +43,6 @@ constexpr PromotedApp kPromotedApps[] = {
     {"Lane Golf", "com.railrush.lanegolf", "100", false, 0x2A9D8F},
     {"Sky Hop", "id1000000001", "150", true, 0x7B2CBF},
 };
-
-void ensureSocialClient() {
-  if (rr::SocialSdk::HasCurrent()) return;
-  const std::string& endpoint = rr::Settings::Current().socialEndpoint;
-  if (endpoint.empty()) return;  // the unconfigured client stands in: every action is offline
-  static std::unique_ptr<rr::GraphSocialSdk> client;
-  client = std::make_unique<rr::GraphSocialSdk>(endpoint, rr::GraphSocialSdk::DesktopPlayerName());
-  rr::SocialSdk::SetCurrent(client.get());
-}
 
 // A notice card that an animator drops in from the top of the screen.
 rr::Animator& Notice(std::string_view name, GameObject& canvas, float y, uint32_t rgb, std::string_view text,
@@ -265,7 +253,6 @@ void WireMenuButtons(GameObject& group, game::fb& social, game::BuyADS& coins, G
 }  // namespace
 
 void BuildSocial() {
-  ensureSocialClient();
   // Wake the components once every field is wired, as a scene comes to life all at once.
   rr::Engine::BeginConstruction();
   GameObject& canvas = GameObject::Create("SocialCanvas");

@@ -10,6 +10,9 @@ namespace game {
 
 class Connectivity {
  public:
+  // Past the web client's own limits (15 s): no reply by then counts as offline.
+  static constexpr double kGiveUpSeconds = 20;
+
   // Sets `online` once the test page answered. With `needsSocialNetwork`, a game with no social
   // network set up counts as offline without asking.
   static rr::Routine Test(bool& online, bool needsSocialNetwork);

@@ -103,6 +103,22 @@ TEST_F(fbTest, OfflineOrWithoutANetworkTheNoticePlaysAndNothingElse) {
   }
 }
 
+TEST_F(fbTest, AConnectivityPageThatNeverAnswersCountsAsOffline) {
+  Build();
+  http.Hold(true);
+  Named("PanelActip").SetActive(true);
+  ASSERT_TRUE(Press("btnlogin"));
+  Run(19);
+  EXPECT_FALSE(NoticeShown());
+  Run(1.6);
+  EXPECT_TRUE(NoticeShown());
+  EXPECT_TRUE(Log::CapturedContains("offline: no reply from the connectivity page"));
+  EXPECT_EQ(http.cancelled(), 1u) << "the request is cancelled";
+  http.Release();
+  Run(4);
+  EXPECT_TRUE(social.logins.empty());
+}
+
 TEST_F(fbTest, TheDelayedCheckPostsTheBestScoreAndRebuildsTheBoard) {
   Build();
   store().SetInt("coinmuving", 1234);

@@ -4,6 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/settings/Settings.h"
+#include "platform/social/GraphSocialSdk.h"
 
 namespace rr {
 namespace {
@@ -78,8 +80,19 @@ void pump() {
 }  // namespace
 
 SocialSdk& SocialSdk::Current() {
+  if (current()) return *current();
+  // The desktop's client for the endpoint of the settings, made when first needed (and again if the
+  // endpoint changes); with no endpoint, the unconfigured stand-in.
+  const std::string& endpoint = Settings::Current().socialEndpoint;
   static UnconfiguredSocialSdk unconfigured;
-  return current() ? *current() : unconfigured;
+  if (endpoint.empty()) return unconfigured;
+  static std::unique_ptr<GraphSocialSdk> desktop;
+  static std::string desktopEndpoint;
+  if (!desktop || desktopEndpoint != endpoint) {
+    desktop = std::make_unique<GraphSocialSdk>(endpoint, GraphSocialSdk::DesktopPlayerName());
+    desktopEndpoint = endpoint;
+  }
+  return *desktop;
 }
 
 void SocialSdk::SetCurrent(SocialSdk* sdk) { current() = sdk; }

@@ -3,9 +3,10 @@
 // requests, link and feed shares, app requests and app events. Replies arrive on the main thread at
 // the start of a frame, never inside the call that asked for them.
 //
-// The process has one network client, set by the program (tests set a scripted fake); game code
-// reaches it through SocialSdk::Current(). With none set, an unconfigured client stands in: it is
-// never logged in and every request fails, so the game shows its offline notice.
+// The process has one network client; game code reaches it through SocialSdk::Current(). The program
+// may set one (tests set a scripted fake); with none set, the desktop client for the settings' social
+// endpoint is used, and with no endpoint either, an unconfigured client stands in: it is never logged
+// in and every request fails, so the game shows its offline notice.
 #include <functional>
 #include <optional>
 #include <string>
