@@ -31,7 +31,9 @@ class RunnerShots : public RunnerScene {
   void SetUp() override {
     RunnerScene::SetUp();
     std::string error;
-    if (!OpenView(kScreenW, kScreenH, error)) GTEST_SKIP() << "no offscreen rendering here: " << error;
+    ASSERT_TRUE(OpenView(kScreenW, kScreenH, error)) << "no offscreen rendering here: " << error;
+    // A returning player: the open track lies ahead, not the tutorial stretch with its train.
+    save().SetInt("hd", 1);
     rr::Engine::BeginConstruction();
     content::BuildGameScene();
     rr::Engine::EndConstruction();
