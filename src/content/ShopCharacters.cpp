@@ -71,6 +71,7 @@ class ShopListWatcher : public rr::Component {
     // Only the models of the tab open stand in the view.
     showKind(s->playeritemCharacter, game::Canvatbuyshop::openshopcharacter);
     showKind(boardsShown, !game::Canvatbuyshop::openshopcharacter);
+    showKind(s->panebuyvan, !game::Canvatbuyshop::openshopcharacter);
     if (view->content() != content_) {
       content_ = view->content();
       settle_ = 3;
@@ -210,12 +211,12 @@ GameObject& BuildCharacterShop(GameObject& canvas, game::UImanager& ui) {
   auto& shop = screen.AddComponent<game::Canvatbuyshop>();
   shop.slotWidth = kSlot;
 
-  GameObject& coins = Box("shopcoins", screen, Vec2(0, 1), Vec2(0, 0.5f), Vec2(40, -90), Vec2(320, 100));
+  GameObject& coins = Box("shopcoins", screen, Vec2(0, 1), Vec2(0, 0.5f), Vec2(30, -90), Vec2(380, 100));
   Card(coins, Rgb(c::kNight, 0.8f), 50).setRaycastTarget(false);
   CoinIcon("shopcoins_icon", coins, Vec2(0, 0.5f), Vec2(52, 0), 66);
-  shop.cointxt = &Label("cointxt_shop", coins, Vec2(1, 0.5f), Vec2(-26, 0), Vec2(220, 80), "0", 54, c::kSun, true,
+  shop.cointxt = &Label("cointxt_shop", coins, Vec2(1, 0.5f), Vec2(-22, 0), Vec2(270, 80), "0", 52, c::kSun, true,
                         HAlign::Right);
-  GameObject& keys = Box("shopkeys", screen, Vec2(0, 1), Vec2(0, 0.5f), Vec2(380, -90), Vec2(240, 100));
+  GameObject& keys = Box("shopkeys", screen, Vec2(0, 1), Vec2(0, 0.5f), Vec2(430, -90), Vec2(240, 100));
   Card(keys, Rgb(c::kNight, 0.8f), 50).setRaycastTarget(false);
   KeyIcon("shopkeys_icon", keys, Vec2(0, 0.5f), Vec2(26, 0), 60);
   shop.keytxt = &Label("keytxt_shop", keys, Vec2(1, 0.5f), Vec2(-26, 0), Vec2(140, 80), "0", 54, c::kSky, true,

@@ -114,7 +114,7 @@ RowParts Row(GameObject& list, ShopRows& rows, const std::string& name, const ch
   GameObject& icon = Box(name + "_icon", row, Vec2(0, 1), Vec2(0.5f), Vec2(98, -88), Vec2(124));
   Card(icon, Rgb(rgb), 36).setRaycastTarget(false);
   Label(name + "_glyph", icon, Vec2(0.5f), Vec2(0, 4), Vec2(124), std::string(title).substr(0, 1), 72, c::kWhite);
-  Label(name + "_title", row, Vec2(0, 1), Vec2(190, -52), Vec2(460, 64), title, 50, c::kWhite, true, HAlign::Left);
+  Label(name + "_title", row, Vec2(0, 1), Vec2(190, -52), Vec2(520, 64), title, 46, c::kWhite, true, HAlign::Left);
   if (line && *line) Label(name + "_line", row, Vec2(0, 1), Vec2(190, -118), Vec2(460, 50), line, 36, c::kSky, false, HAlign::Left);
 
   rr::ui::Button& buy = Press(name + "_buy", row, Vec2(1, 1), Vec2(-150, -88), Vec2(250, 120), "", 0, c::kLeaf);
@@ -154,15 +154,15 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
   Label("shop_title", shop, Vec2(0.5f, 1), Vec2(0, -110), Vec2(600, 120), "SHOP", 100, c::kSun);
   rr::ui::Button& close = Press("btncloseshop", shop, Vec2(1, 1), Vec2(-100, -110), Vec2(130, 130), "X", 70, c::kBerry);
   close.AddListener([&ui] { ui.CloseShop(); });
-  GameObject& coins = Box("shop_coins", shop, Vec2(0, 1), Vec2(0, 0.5f), Vec2(40, -110), Vec2(300, 96));
+  GameObject& coins = Box("shop_coins", shop, Vec2(0, 1), Vec2(0, 0.5f), Vec2(30, -110), Vec2(330, 96));
   Card(coins, Rgb(c::kInk, 0.6f), 48).setRaycastTarget(false);
   CoinIcon("shop_coins_icon", coins, Vec2(0, 0.5f), Vec2(50, 0), 64);
-  ui.txtcoininshop = &Label("txtcoininshop", coins, Vec2(1, 0.5f), Vec2(-24, 0), Vec2(200, 80), "0", 52, c::kSun, true,
+  ui.txtcoininshop = &Label("txtcoininshop", coins, Vec2(1, 0.5f), Vec2(-20, 0), Vec2(230, 80), "0", 48, c::kSun, true,
                             HAlign::Right);
-  GameObject& keys = Box("shop_keys", shop, Vec2(0, 1), Vec2(0, 0.5f), Vec2(40, -214), Vec2(300, 84));
+  GameObject& keys = Box("shop_keys", shop, Vec2(0, 1), Vec2(0, 0.5f), Vec2(30, -214), Vec2(330, 84));
   Card(keys, Rgb(c::kInk, 0.6f), 42).setRaycastTarget(false);
   KeyIcon("shop_keys_icon", keys, Vec2(0, 0.5f), Vec2(24, 0), 58);
-  ui.txtkeyinshop = &Label("txtkeyinshop", keys, Vec2(1, 0.5f), Vec2(-24, 0), Vec2(200, 70), "0", 46, c::kSky, true,
+  ui.txtkeyinshop = &Label("txtkeyinshop", keys, Vec2(1, 0.5f), Vec2(-20, 0), Vec2(230, 70), "0", 46, c::kSky, true,
                            HAlign::Right);
 
   Tab(shop, "btnshopupgrades", "UPGRADES", -250).GetComponent<rr::ui::Button>()->AddListener([&ui] { ui.onpenshop(); });

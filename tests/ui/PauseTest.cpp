@@ -8,6 +8,8 @@
 #include "platform/engine/Time.h"
 #include "platform/social/FakeSocialSdk.h"
 #include "ui/Delaystart.h"
+#include "platform/engine/CapsuleCollider.h"
+#include "platform/engine/Rigidbody.h"
 #include "ui/FlowScene.h"
 #include "ui/autoscale.h"
 #include "ui/inthepanelpause.h"
@@ -19,6 +21,7 @@ class Pause : public FlowScene {
  protected:
   void SetUp() override {
     FlowScene::SetUp();
+    Delaystart::delaysecons = 3;  // no countdown left over from an earlier scene
     rr::SocialSdk::SetCurrent(&social_);
     save().SetInt("hd", 1);
     BuildToMenu();
@@ -29,9 +32,16 @@ class Pause : public FlowScene {
     FlowScene::TearDown();
     rr::SocialSdk::SetCurrent(nullptr);
   }
+  // Held where it stands and out of harm's way: a train coming down the lane would still end the run.
+  void HoldRunner() {
+    FreezeRunnerLive();
+    runner().rb->setIsKinematic(true);
+    runner().rb->setVelocity({0, 0, 0});
+    if (auto* body = runner().GetComponent<rr::CapsuleCollider>()) body->setEnabled(false);
+  }
   // The run at full pace a while after the start, held where it stands.
   void AtFullPace(float timeScale) {
-    FreezeRunnerLive();
+    HoldRunner();
     GameSeconds(8);
     Playermuving::speedmuving = 15;
     rr::Time::setTimeScale(timeScale);
@@ -143,7 +153,7 @@ TEST_F(Pause, TheSettingsOpenOverTheMenuAndCloseBackToThePause) {
 }
 
 TEST_F(Pause, TheHudNumbersGetTheirLeadingZerosOnceAndKeepThem) {
-  FreezeRunnerLive();
+  HoldRunner();
   struct Case {
     int score, coins;
     const char *scoreText, *coinText;

@@ -7,6 +7,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "track/Makesupway.h"
+#include "platform/engine/CapsuleCollider.h"
+#include "platform/engine/Rigidbody.h"
 #include "ui/FlowScene.h"
 
 namespace game::test {
@@ -21,8 +23,15 @@ class Tutorial : public FlowScene {
     Seconds(1);
     ASSERT_TRUE(Active("UIHowToPlay")) << "a fresh install's first run";
     ASSERT_TRUE(Makesupway::isnewgame);
-    FreezeRunnerLive();
+    HoldRunner();
     GameSeconds(8);  // past the camera's intro, which sets the tutorial's slow pace
+  }
+  // Held where it stands and out of harm's way: a train coming down the lane would still end the run.
+  void HoldRunner() {
+    FreezeRunnerLive();
+    runner().rb->setIsKinematic(true);
+    runner().rb->setVelocity({0, 0, 0});
+    if (auto* body = runner().GetComponent<rr::CapsuleCollider>()) body->setEnabled(false);
   }
   void At(float z) {
     rr::Vec3 p = runner().transform().position();

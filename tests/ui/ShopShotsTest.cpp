@@ -1,0 +1,219 @@
+// The shops, the pause and the settings as the player sees them, rendered offscreen at 540×960 and
+// 1080×1920: each screen is drawn, its words fit their boxes and the canvas, and no two of its
+// words overlap. Set RR_SHOT_DIR to keep the pictures.
+#include <cstdlib>
+
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screenshot.h"
+#include "platform/engine/Window.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/CapsuleCollider.h"
+#include "platform/engine/Rigidbody.h"
+#include "ui/Delaystart.h"
+#include "ui/FlowScene.h"
+
+namespace game::test {
+namespace {
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
+class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  bool drawing() const override { return true; }
+
+  void SetUp() override {
+    FlowScene::SetUp();
+    Delaystart::delaysecons = 3;  // no countdown left over from an earlier scene
+    w_ = GetParam().first, h_ = GetParam().second;
+    window_ = std::make_unique<rr::Window>();
+    rr::WindowConfig config;
+    config.width = w_;
+    config.height = h_;
+    config.offscreen = true;
+    config.resizable = false;
+    config.vsync = false;
+    std::string error;
+    if (window_->Open(config, error) != rr::Window::OpenResult::Ok) GTEST_SKIP() << "no offscreen view: " << error;
+    renderer_ = std::make_unique<rr::Renderer>();
+    if (!renderer_->Init(error)) GTEST_SKIP() << "no renderer: " << error;
+    rr::Input::SetScreenSize(w_, h_);
+    save().SetInt("coin", 128400);
+    save().SetInt("key", 7);
+    save().SetInt("van", 3);
+    save().SetInt("fly", 2);
+    save().SetInt("giay", 2);
+    save().SetInt("x2", 6);
+    save().SetInt("hd", 1);
+    BuildToMenu();
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+    FlowScene::TearDown();
+  }
+
+  // Held where it stands and out of harm's way: a train coming down the lane would still end the run.
+  void HoldRunner() {
+    FreezeRunnerLive();
+    runner().rb->setIsKinematic(true);
+    runner().rb->setVelocity({0, 0, 0});
+    if (auto* body = runner().GetComponent<rr::CapsuleCollider>()) body->setEnabled(false);
+  }
+  Picture Render() {
+    Frames(1);
+    Picture p{w_, h_, {}};
+    renderer_->Render(w_, h_);
+    EXPECT_TRUE(renderer_->ReadPixels(w_, h_, p.rgba));
+    return p;
+  }
+  void Keep(const Picture& p, const std::string& name) {
+    const char* dir = std::getenv("RR_SHOT_DIR");
+    if (!dir) return;
+    std::string error;
+    const std::string path = std::string(dir) + "/" + name + "-" + std::to_string(w_) + "x" + std::to_string(h_) + ".png";
+    EXPECT_TRUE(rr::Screenshot::SavePng(path, p.w, p.h, p.rgba, error)) << error;
+  }
+  static int Differing(const Picture& a, const Picture& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
+        ++n;
+    return n;
+  }
+
+  static rr::ui::Rect Ink(const rr::ui::Text& t) {
+    const rr::ui::Rect box = t.GetComponent<rr::ui::RectTransform>()->canvasRect();
+    const rr::Vec2 size = t.preferredSize();
+    using H = rr::ui::Text::HAlign;
+    rr::ui::Rect r;
+    r.min.x = t.hAlign() == H::Left ? box.min.x : t.hAlign() == H::Right ? box.max.x - size.x : box.center().x - size.x / 2;
+    r.max.x = r.min.x + size.x;
+    r.min.y = box.center().y - size.y / 2;
+    r.max.y = r.min.y + size.y;
+    return r;
+  }
+  static bool Overlap(const rr::ui::Rect& a, const rr::ui::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
+  // Inside a screen: a descendant of it (the scrolling list's entries move and scale, so they are
+  // measured where the list is not moving).
+  static bool Within(rr::GameObject* o, const rr::GameObject& screen) {
+    for (; o; o = o->parent())
+      if (o == &screen) return true;
+    return false;
+  }
+
+  void ExpectWordsClear(const std::string& name) {
+    rr::GameObject* screen = rr::GameObject::Find(name);
+    ASSERT_NE(screen, nullptr) << name;
+    // The list's entries beyond its strip are clipped away: only those in the strip are read.
+    rr::GameObject* strip = rr::GameObject::Find("panebuyall");
+    const rr::ui::Rect shown = strip ? rr::ui::RectTransform::Of(*strip).canvasRect() : rr::ui::Rect{};
+    std::vector<const rr::ui::Text*> words;
+    for (rr::GameObject* o : rr::GameObject::All())
+      if (auto* t = o->GetComponent<rr::ui::Text>())
+        if (o->activeInHierarchy() && !t->text().empty() && Within(o, *screen)) {
+          const rr::ui::Rect box = t->GetComponent<rr::ui::RectTransform>()->canvasRect();
+          if (strip && Within(o, *strip) && !(shown.Contains(box.min) && shown.Contains(box.max))) continue;
+          words.push_back(t);
+        }
+    ASSERT_FALSE(words.empty()) << name;
+    for (const rr::ui::Text* t : words) {
+      const rr::ui::Rect box = t->GetComponent<rr::ui::RectTransform>()->canvasRect();
+      const rr::Vec2 size = t->preferredSize();
+      EXPECT_LE(size.x, box.size().x + 1) << t->gameObject().name() << " \"" << t->text() << "\" is wider than its box";
+      EXPECT_LE(size.y, box.size().y + 1) << t->gameObject().name() << " \"" << t->text() << "\" is taller than its box";
+      const rr::ui::Rect ink = Ink(*t);
+      EXPECT_TRUE(ink.min.x >= 0 && ink.max.x <= 1080 && ink.min.y >= 0 && ink.max.y <= 1920)
+          << t->gameObject().name() << " leaves the screen";
+    }
+    for (size_t i = 0; i < words.size(); ++i)
+      for (size_t j = i + 1; j < words.size(); ++j)
+        EXPECT_FALSE(Overlap(Ink(*words[i]), Ink(*words[j])))
+            << words[i]->gameObject().name() << " \"" << words[i]->text() << "\" overlaps "
+            << words[j]->gameObject().name() << " \"" << words[j]->text() << "\"";
+  }
+
+  // Shown by `open`, the screen changes a good part of the picture; its words are clear.
+  template <class Open>
+  void Look(const std::string& screen, const std::string& shot, Open open) {
+    const Picture before = Render();
+    open();
+    Seconds(0.6);
+    const Picture after = Render();
+    Keep(after, shot);
+    EXPECT_GT(Differing(before, after), w_ * h_ / 5) << shot << " is not drawn";
+    ExpectWordsClear(screen);
+  }
+
+  int w_ = 0, h_ = 0;
+  std::unique_ptr<rr::Window> window_;
+  std::unique_ptr<rr::Renderer> renderer_;
+};
+
+TEST_P(ShopShots, TheUpgradesTabWithARowOpen) {
+  Look("shoppanel", "shop-upgrades", [this] {
+    Press("btnopenshopinthemain");
+    Press("imgSuperSneakers");
+  });
+}
+
+TEST_P(ShopShots, TheFreeCoinsTab) {
+  Press("btnopenshopinthemain");
+  Seconds(0.3);
+  const Picture upgrades = Render();
+  Press("btnshopfreecoins");
+  Seconds(0.3);
+  const Picture free = Render();
+  Keep(free, "shop-freecoins");
+  EXPECT_GT(Differing(upgrades, free), w_ * h_ / 10);
+}
+
+TEST_P(ShopShots, TheCharacterShopWithItsModel) {
+  Look("MEnubuy", "shop-characters", [this] {
+    Press("btnMe");
+    Frames(2);
+    Press("nvgau");
+  });
+}
+
+TEST_P(ShopShots, TheBoardShop) {
+  Look("MEnubuy", "shop-boards", [this] {
+    Press("btnMe");
+    Frames(2);
+    Press("btnbuyboard");
+    Frames(2);
+    Press("vancamap");
+  });
+}
+
+TEST_P(ShopShots, TheSettings) {
+  Look("showsetting", "settings", [this] { Press("btnsetinginthemain"); });
+}
+
+TEST_P(ShopShots, ThePausePanelAndItsCountdown) {
+  Press("btnplay");
+  HoldRunner();
+  GameSeconds(8);
+  Playermuving::speedmuving = 15;
+  Look("panelpause", "pause", [this] { Press("BtnPause"); });
+  Press("btnresume");
+  Frames(70);
+  const Picture counting = Render();
+  Keep(counting, "pause-countdown");
+  ExpectWordsClear("showtextwhait");
+  EXPECT_EQ(TextOf("delaysecon"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ShopShots, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace game::test
