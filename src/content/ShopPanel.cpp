@@ -214,7 +214,7 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
     if (o->name() == "panelEarmCoin") earn = o;
   GameObject& earnHolder = earn ? *earn : Fill("panelEarmCoin_shop", shop);
   ui.panel_Earm_Coin = &earnHolder;
-  ui.showtextog_facebook = &Label("showtextog_facebook", earnHolder, Vec2(0.5f, 1), Vec2(0, -360), Vec2(860, 60),
+  ui.showtextog_facebook = &Label("showtextog_facebook", earnHolder, Vec2(0.5f, 0), Vec2(0, 270), Vec2(860, 60),
                                   "Login to get coins", 40, c::kSun, false);
   earnHolder.SetActive(false);
   shop.SetActive(false);
