@@ -74,6 +74,24 @@ TEST_F(fbTest, LogInShowsTheNameAndAvatarAndHidesThePrompt) {
   std::string why;
   EXPECT_FALSE(Press("btnlogin", &why));
   EXPECT_FALSE(why.empty());
+  // The main screen's avatar comes when the menu's button asks for it.
+  EXPECT_EQ(panel().imgshowmain->texture(), -1);
+  ASSERT_TRUE(Press("btnclosesocial"));
+  ASSERT_TRUE(Press("btnleaderboard"));
+  Run(0.1);
+  EXPECT_GE(panel().imgshowmain->texture(), 0);
+}
+
+TEST_F(fbTest, DisablingStopsTheNoticeAndParksTheMenuButtons) {
+  Build();
+  Offline();
+  panel().longin();
+  Run(0.7);
+  ASSERT_TRUE(NoticeShown());
+  panel().setEnabled(false);
+  EXPECT_FALSE(NoticeShown());
+  rr::ui::UiSystem::Layout();
+  EXPECT_FLOAT_EQ(Named("showbtnss").GetComponent<rr::ui::RectTransform>()->screenPosition().y, 960 + 96);
 }
 
 TEST_F(fbTest, OfflineOrWithoutANetworkTheNoticePlaysAndNothingElse) {
