@@ -28,6 +28,7 @@
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "runner/Autoplay.h"
+#include "platform/ads/DesktopServices.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteStore.h"
@@ -167,6 +168,8 @@ int Main(int argc, char** argv) {
       dataDir.empty() ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
   KeyValueStore::SetCurrent(store.get());
   StateDump::Register("store", storeState);
+  // Web requests, the phone's services and house adverts; a headless run launches nothing.
+  DesktopServices services({.headless = options.headless, .seed = options.seed});
 
   Random::Seed(options.seed);
   Log::Info("seed " + std::to_string(options.seed));
