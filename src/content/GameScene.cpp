@@ -20,6 +20,7 @@
 #include "data/managerdata.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "runner/Autoplay.h"
 
 namespace content {
 
@@ -47,6 +48,7 @@ void BuildGameScene() {
   BuildPausePanel();
   BuildTutorialHints();
   BuildAds();
+  game::Autoplay::AddIfEnabled();
 }
 
 }  // namespace content

@@ -1,0 +1,63 @@
+#pragma once
+// The playtester: a bot that plays the game through the player's own input. It looks down each
+// lane ahead of the runner (rays against the track's colliders, the coins lying there), and swipes
+// to change lane, jump or roll; between runs it presses the buttons a player would press.
+#include <array>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace game {
+
+class Autoplay : public rr::Component {
+ public:
+  ~Autoplay() override;
+
+  // Asked for by the program before the game scene loads; every game scene then gets the bot.
+  static void Enable(bool on = true);
+  static bool enabled();
+  // Adds the bot to the scene being built, when the program asked for one.
+  static void AddIfEnabled();
+
+  static Autoplay* instance;
+
+  // What the bot has lived through, for the log and for tests.
+  int runs = 0;             // runs started
+  int deaths = 0;           // runs that ended in a game over
+  double longestRun = 0;    // seconds of game time, the longest so far
+  double currentRun = 0;    // seconds of game time in the run going on
+
+  void Awake() override;
+  void Update() override;
+
+  // What lies down one lane, as distances ahead of the runner.
+  struct Lane {
+    float wall = 1e9f;   // something that can only be passed by leaving the lane
+    float jump = 1e9f;   // the nearest low obstacle (jump it)
+    float roll = 1e9f;   // the nearest high obstacle (roll under it)
+    float ramp = 1e9f;   // a ramp up onto a train
+    int coins = 0;       // coins within easy reach ahead
+    bool sideClear = true;  // nothing beside the runner in this lane: a lane change may go there
+  };
+  const std::array<Lane, 3>& lanes() const { return lanes_; }
+
+ private:
+  void drive();
+  void betweenRuns();
+  void readTrack(const rr::Vec3& at, float base);
+  void readLane(Lane& lane, float x, float base, float z, float from);
+  static bool sideClear(const rr::Vec3& at, float base, float dir);
+  void countCoins(float base, float z, bool flying);
+  int chooseLane(int current) const;
+  void swipe(int dir);  // 0 up, 1 down, 2 left, 3 right
+  void noteRunEnd();
+
+  static bool enabled_;
+  std::array<Lane, 3> lanes_{};
+  int cooldown_ = 0;       // frames until the next gesture may go
+  int flowTimer_ = 0;
+  float rollHold_ = 0;     // seconds until another roll may start      // frames until the next button press between runs
+  bool wasLive_ = false;
+};
+
+}  // namespace game
