@@ -5,6 +5,7 @@
 #include "camera/Perencamera.h"
 #include "content/CharacterModels.h"
 #include "content/Hud.h"
+#include "content/PowerupHud.h"
 #include "content/InterfaceKit.h"
 #include "content/InterfaceLayers.h"
 #include "content/MysteryBox.h"
@@ -87,6 +88,7 @@ void BuildInterface() {
   // Back to front: the HUD under the run's panels, the loading bar over everything.
   BuildMainMenu(canvas, ui);
   BuildHud(canvas, ui);
+  WirePowerupHud(ui);
   BuildRevivePanel(canvas, ui);
   BuildScorePanel(canvas, ui);
   BuildNewBestView(canvas, ui);

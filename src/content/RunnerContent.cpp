@@ -6,6 +6,7 @@
 
 #include "content/BoardModels.h"
 #include "content/CharacterModels.h"
+#include "content/SneakersSpring.h"
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MeshBuilder.h"
@@ -226,6 +227,7 @@ rr::GameObject& BuildRunner() {
   // Worn only with the power-up; the game fastens them to the selected character's feet.
   p.giayleft = prop("giayleft", runner, {-0.1f, -0.95f, 0}, cached(sneakerId, sneakerMesh), false);
   p.giayrigh = prop("giayrigh", runner, {0.1f, -0.95f, 0}, cached(sneakerId, sneakerMesh), false);
+  BuildSneakersSpring(*p.giayleft.get());
 
   rr::GameObject& down = prop("downvan", runner, {0, -0.9f, 0.1f}, rr::kNoMesh, false);
   *holderField(p, "vantranformdown") = BuildBoardHolder(down, "vantranformdown");

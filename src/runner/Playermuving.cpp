@@ -518,6 +518,10 @@ rr::Routine Playermuving::delayfordestroiitemmain() {
 
 void Playermuving::setalowvan() {
   if (managerdata::manager) managerdata::manager->savevan(-1);
+  remountvan();
+}
+
+void Playermuving::remountvan() {
   SetVan(true);
   setBool("van", true);
   gocquay = transform().eulerAngles();

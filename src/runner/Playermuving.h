@@ -117,6 +117,8 @@ class Playermuving : public rr::Component {
   void SetFLyLong(bool style);
   rr::Routine delayfordestroiitemmain();
   void setalowvan();
+  // Mounts again the board the runner rides, as a fresh ride starts on it: no board from stock.
+  void remountvan();
   void stopanimationitem(const std::string& nameitemanimation, const std::string& nameitem);
 
   // --- Revive, reset and pause (driven by the game-over flow and the pause panel) ---

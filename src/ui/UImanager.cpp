@@ -686,12 +686,13 @@ void UImanager::showHoverboardMeter(bool visible) {
 rr::Routine UImanager::delayslideritem(int value, std::string nameitem) {
   if (Manageritem::van) {
     // A board picked up while riding: the running meter ends quietly and a fresh one starts.
+    // The new ride is on the board the pickup (or the tap) already took from stock.
     alowdelay = false;
     Manageritem::van = false;
     co_await rr::Wait(0.2);
     alowdelay = true;
     StartRoutine(delayslideritem(value, nameitem));
-    if (Playermuving* runner = Playermuving::player) runner->setalowvan();
+    if (Playermuving* runner = Playermuving::player) runner->remountvan();
     co_return;
   }
 

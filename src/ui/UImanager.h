@@ -141,10 +141,17 @@ class UImanager : public rr::Component {
 
   // --- The timed power-ups' meters (UImanagerMeters.cpp) ---
   static int valuex2;  // the magnet meter's shown value
+  // Steps of 0.1 s a meter runs at an upgrade level: 10 s, and 3 s more a level.
+  int Getvalueslider(int value);
   rr::Routine delayslideritemgiay(int value);
   rr::Routine delayslideritemhut(int value);
   rr::Routine delayslideritemx2(int value);
   rr::Routine delayslideritembay(int value);
+
+  // --- The head start pressed during a run (UImanagerHeadStart.cpp) ---
+  bool delayforgetitemfly = true;  // the head-start button may be pressed
+  void ClicOnFly();
+  rr::Routine GetFlyItem();
 
   // --- The shop, the main menu's board offer and the settings (UImanagerShop.cpp) ---
   static constexpr int kHoverboardPrice = 300;

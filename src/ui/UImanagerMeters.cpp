@@ -34,9 +34,6 @@ void setMeter(const rr::Ref<rr::ui::Slider>& slider, int value) {
   if (rr::ui::Slider* s = slider.get()) s->setValue(static_cast<float>(value));
 }
 
-// Steps of a meter at an upgrade level.
-int meterLength(int level) { return level * 30 + 100; }
-
 int level(int (managerdata::*read)() const) {
   const managerdata* data = managerdata::manager;
   return data ? (data->*read)() : 0;
@@ -48,6 +45,8 @@ void stopOnRunner(const char* name) {
 
 }  // namespace
 
+int UImanager::Getvalueslider(int value) { return value * 30 + 100; }
+
 rr::Routine UImanager::delayslideritemgiay(int value) {
   if (Manageritem::giay) {
     // The running meter sees the flag cleared and ends; this one starts it again.
@@ -58,7 +57,7 @@ rr::Routine UImanager::delayslideritemgiay(int value) {
     co_return;
   }
   Manageritem::giay = true;
-  const int length = meterLength(level(&managerdata::GetDataItemGiay));
+  const int length = Getvalueslider(level(&managerdata::GetDataItemGiay));
   showMeter(timeriteamgiay, panelslidergiay, true);
   startMeter(timeriteamgiay, length);
   for (int shown = 1; shown <= length; ++shown) {
@@ -80,7 +79,7 @@ rr::Routine UImanager::delayslideritemhut(int value) {
   }
   Manageritem::hutcoin = true;
   valuex2 = 0;
-  const int length = meterLength(level(&managerdata::GetDataItemMagnet));
+  const int length = Getvalueslider(level(&managerdata::GetDataItemMagnet));
   rr::Log::Info(std::to_string(length));
   showMeter(timeriteamhut, panelsliderhut, true);
   startMeter(timeriteamhut, length);
@@ -101,7 +100,7 @@ rr::Routine UImanager::delayslideritemx2(int value) {
     co_return;
   }
   Manageritem::x2coin = true;
-  const int length = meterLength(level(&managerdata::GetDataItemX2));
+  const int length = Getvalueslider(level(&managerdata::GetDataItemX2));
   showMeter(timeriteamx2, panelsliderx2, true);
   startMeter(timeriteamx2, length);
   for (int shown = 1; shown <= length; ++shown) {
@@ -115,7 +114,7 @@ rr::Routine UImanager::delayslideritemx2(int value) {
 
 rr::Routine UImanager::delayslideritembay(int) {
   if (Perencamera* rig = Perencamera::managerscen) rig->GetItemFly();
-  const int length = meterLength(level(&managerdata::GetDataItemFly));
+  const int length = Getvalueslider(level(&managerdata::GetDataItemFly));
   showMeter(timeriteambay, panelsliderbay, true);
   startMeter(timeriteambay, length);
   // The board's meter makes way for the flight's.
