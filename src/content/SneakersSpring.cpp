@@ -6,16 +6,16 @@
 
 namespace content {
 
-// Deep enough that it stays in the ground through a stride and through its own small rebound:
-// it springs once a landing, never on every step.
+// A thin slab at the sole. It wears the tag of the track's floor ("wall"), so that the sneakers
+// run flat along the floor and spring off what they land on above it: roofs, ramps, barriers.
+// Coins never set it off; the runner's own body, always inside it, only as the sneakers go on.
 rr::GameObject& BuildSneakersSpring(rr::GameObject& sneaker) {
   rr::GameObject& spring = rr::GameObject::Create("giayspring", &sneaker);
-  // The runner's own body shares the tag and never sets it off.
-  spring.setTag("Player");
+  spring.setTag("wall");
   auto& box = spring.AddComponent<rr::BoxCollider>();
   box.setIsTrigger(true);
-  box.setSize({0.4f, 1.4f, 0.5f});
-  box.setCenter({0, -0.65f, 0});
+  box.setSize({0.4f, 0.3f, 0.5f});
+  box.setCenter({0, 0, 0});
   // Its own kinematic body keeps what it meets to itself: the runner does not take a pickup or
   // enter a camera volume through it.
   auto& body = spring.AddComponent<rr::Rigidbody>();

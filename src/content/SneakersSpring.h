@@ -1,5 +1,5 @@
 #pragma once
-// The spring under the super sneakers: a volume below the left sneaker that lands with it.
+// The spring of the super sneakers: a volume at the left sneaker's sole.
 #include "platform/engine/GameObject.h"
 
 namespace content {

@@ -1,6 +1,6 @@
 #pragma once
-// The spring of the super sneakers: carried by a volume under the sneakers, it gives the runner a
-// small rebound whenever that volume lands on something during a run.
+// The spring of the super sneakers: carried by a volume at the sneakers' soles, it gives the
+// runner a small rebound whenever that volume meets something of another kind during a run.
 #include "platform/engine/Collider.h"
 #include "platform/engine/Component.h"
 
