@@ -707,9 +707,11 @@ TEST_F(Physics, CollidersThatComeAndGoCostNoHeapOnceWarm) {
     if (i % 40 == 0) runner.GetComponent<CapsuleCollider>()->SetShape(Vec3(0, i % 80 ? -0.45f : -0.08f, 0), 0.46f, i % 80 ? 1 : 1.77f);
     Engine::RunFrames(1);
   };
-  for (int i = 0; i < 300; ++i) frame(i);
+  // The library's tables reach their high-water mark within the first ten seconds or so (one
+  // pair table grows for the last time some 500 frames in); from then on nothing more is taken.
+  for (int i = 0; i < 900; ++i) frame(i);
   const size_t warm = PhysicsMemory::heapAllocations();
-  for (int i = 300; i < 900; ++i) frame(i);
+  for (int i = 900; i < 2700; ++i) frame(i);
   EXPECT_EQ(PhysicsMemory::heapAllocations(), warm);
   EXPECT_GT(log.count("tenter"), 500);
 }
