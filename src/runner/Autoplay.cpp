@@ -1,5 +1,6 @@
 #include "runner/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -31,13 +32,29 @@ constexpr float kSame = 1.3f;         // hits this close at both heights are one
 constexpr float kSafe = 60;           // a lane clear this far needs no change
 constexpr float kJumpNear = 1.6f, kJumpFar = 4.6f;
 constexpr float kRollNear = 1.2f, kRollFar = 5.2f;
-constexpr float kRollSeconds = 0.6f;
+constexpr float kRollSeconds = 0.52f;
 // An oncoming train closes at its speed and the runner's together: its distance counts for less.
 constexpr float kOncoming = 0.55f;
 constexpr float kRoofLevel = 3.2f;    // the top of a train car
 constexpr float kGroundTop = -0.165f;
 constexpr float kBehind = 3.5f;       // the other lanes are looked down from this far back
 constexpr int kGestureFrames = 6;  // a swipe is a few pointer events long
+constexpr float kCarHalf = 3.8f;      // half a train car's length
+constexpr float kSlopeLength = 6.0f;  // the ramp car's slope, from its front
+constexpr float kOncomingDrive = 10;  // an oncoming train's own speed toward the runner
+constexpr int kChangeCells = 5;       // forward run of a lane change, the swipe's own frames included
+constexpr int kUrgent = 30;          // a lane closing this soon is left as soon as another will do
+constexpr int kSpacing = 10;          // a barrier this soon after another in the lane cannot be cleared too
+
+// What a cell of a lane holds.
+enum : unsigned char {
+  kBlock = 1,      // solid at ground level: only passed on a roof or in another lane
+  kJump = 2,       // a low barrier
+  kRoll = 4,       // a high barrier
+  kRamp = 8,       // the slope up onto the roofs
+  kRoof = 16,      // a roof to run on
+  kRoofBlock = 32, // solid at roof level too
+};
 constexpr int kFlowFrames = 30;
 
 bool passable(std::string_view tag) {
@@ -135,9 +152,12 @@ void Autoplay::drive() {
   // The runner stands either on the ground or on the roofs: up at roof height (on a roof, off a
   // ramp) the roofs are the level to read the lanes at.
   const float feet = p.y - kFeetBelow;
-  const float base = !flying && feet > kRoofLevel - 0.3f ? kRoofLevel : kGroundTop;
+  const bool onTop = feet > kRoofLevel - 0.3f;
+  const float base = !flying && onTop ? kRoofLevel : kGroundTop;
   readTrack(p, base);
   countCoins(base, p.z, flying);
+  mapTrack(p, base > kGroundTop);
+  plan();
 
   rollHold_ -= rr::Time::deltaTime();
   if (cooldown_ > 0) {
@@ -148,19 +168,27 @@ void Autoplay::drive() {
   for (int i = 1; i < 3; ++i)
     if (std::fabs(p.x - kLaneX[i]) < std::fabs(p.x - kLaneX[current])) current = i;
   const Lane& here = lanes_[current];
+  const unsigned char at = cells_[current][kRunnerCell] | cells_[current][kRunnerCell + 1];
+  const int level = onTop || (at & (kRoof | kRamp)) ? 1 : 0;
 
+  // A jump or a roll in the middle of a lane change would stop it dead.
+  const bool settled = std::fabs(v.x) < 0.5f && std::fabs(p.x - kLaneX[current]) < 0.15f;
   // Never on a ramp: gravity is off there, and a jump would carry the runner far past the roofs.
-  if (!flying && std::fabs(v.y) < 0.5f) {
-    if (here.jump < here.wall && here.jump >= kJumpNear && here.jump <= kJumpFar && runner.alowjupm) return swipe(0);
+  if (!flying && settled && level == 0 && std::fabs(v.y) < 0.5f) {
+    // The barriers by time to reach them: a jump carries over for about half a second, a roll
+    // holds the runner low for half a second.
+    const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
+    const float jump = std::fmin(here.jump < here.wall ? here.jump : 1e9f, static_cast<float>(nearest(current, kJump)));
+    const float roll = std::fmin(here.roll < here.wall ? here.roll : 1e9f, static_cast<float>(nearest(current, kRoll)));
+    if (jump / speed >= 0.08f && jump / speed <= 0.3f && runner.alowjupm && jump < roll) return swipe(0);
     // One roll per barrier: a second would end the first's short stance early.
-    if (here.roll < here.wall && here.roll >= kRollNear && here.roll <= kRollFar && rollHold_ <= 0) {
+    if (roll / speed >= 0.05f && roll / speed <= 0.3f && rollHold_ <= 0) {
       rollHold_ = kRollSeconds;
       return swipe(1);
     }
   }
-  const bool settled = std::fabs(v.x) < 0.5f && std::fabs(p.x - kLaneX[current]) < 0.15f;
-  if (!settled) return;
-  const int target = chooseLane(current);
+  if (!settled || flying) return;
+  const int target = chooseLane(current, level, onTop);
   if (target > current) swipe(3);
   else if (target < current) swipe(2);
 }
@@ -247,30 +275,168 @@ void Autoplay::countCoins(float base, float z, bool flying) {
   }
 }
 
-// A lane of the three is good when it stays clear for long; a move is made only through lanes
-// that are clear beside the runner, and for coins only when both lanes are safe.
-int Autoplay::chooseLane(int current) const {
-  auto reachable = [&](int to) {
-    const int step = to > current ? 1 : -1;
-    // The next lane must be clear beside the runner; a lane further on is reached from there.
-    const int next = current + step;
-    if (!lanes_[next].sideClear || lanes_[next].wall < 2) return false;
-    // Arriving just in front of a barrier leaves no time to clear it.
-    if (lanes_[next].jump < 8 || lanes_[next].roll < 8) return false;
-    return next == to || lanes_[next].wall > 10;
-  };
-  auto clearFor = [&](int i) { return std::fmin(std::fmin(lanes_[i].wall, kLookAhead), lanes_[i].ramp < 1e8f ? kLookAhead : 1e9f); };
-  const float here = clearFor(current);
-  if (here >= kSafe) {
-    int best = current;
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(i - current) == 1 && clearFor(i) >= kSafe && lanes_[i].coins > lanes_[best].coins + 1 && reachable(i))
-        best = i;
-    return best;
+// ---------------------------------------------------------------------------------------------
+// The plan
+
+void Autoplay::mark(int lane, float z0, float z1, unsigned char flags) {
+  const int a = std::max(0, static_cast<int>(std::floor(z0 - origin_)));
+  const int b = std::min(kCells - 1, static_cast<int>(std::floor(z1 - origin_)));
+  for (int c = a; c <= b; ++c) cells_[lane][c] |= flags;
+}
+
+// What lies ahead, from the obstacles the track has laid out and from what the rays saw.
+void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
+  origin_ = at.z - kRunnerCell;
+  for (auto& lane : cells_) lane.fill(0);
+  for (auto& gap : poles_) gap.fill(0);
+  const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
+  // Where the runner meets an oncoming train: both close the gap.
+  const float meet = speed / (speed + kOncomingDrive);
+  const float far = origin_ + kCells;
+  if (const Makesupway* track = Makesupway::makemap) {
+    for (int n = 1; n <= 17; ++n) {
+      const Makesupway::ObjectList* pool = const_cast<Makesupway*>(track)->pool(n);
+      if (!pool) continue;
+      for (const auto& ref : *pool) {
+        const rr::GameObject* o = ref.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const rr::Vec3 q = o->transform().position();
+        if (q.z < origin_ - 10 || q.z > far + 50) continue;
+        const std::string& name = o->name();
+        const int lane = static_cast<int>(std::lround(q.x / 2.5f)) + 1;
+        const bool inLane = lane >= 0 && lane < 3 && std::fabs(q.x - kLaneX[std::clamp(lane, 0, 2)]) < 0.3f;
+        if (name == "makeemtyshipdie") {
+          if (inLane) mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock | kRoof);
+        } else if (name == "makeemtyshipdiemuving") {
+          const rr::Transform* body = o->transform().childCount() > 0 ? o->transform().Find("tauchetdi") : nullptr;
+          const float z = body ? body->position().z : q.z;
+          auto seen = [&](float w) { return w > at.z ? at.z + (w - at.z) * meet : w; };
+          if (inLane) mark(lane, seen(z - kCarHalf), seen(z + kCarHalf), kBlock);
+        } else if (name == "makeemtyship") {
+          if (inLane) {
+            mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock);
+            mark(lane, q.z - kCarHalf, q.z - kCarHalf + kSlopeLength - 0.5f, kRamp);
+            mark(lane, q.z - kCarHalf + kSlopeLength - 0.5f, q.z + kCarHalf, kRoof);
+          }
+        } else if (name == "makeembars_smore") {
+          if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kJump);
+        } else if (name == "makeembars_big") {
+          if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kRoll);
+        } else if (name == "makeembars_biger") {
+          if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kRoll | kRoofBlock);
+        } else if (name == "makeembridgeleft" || name == "makeembridgerigh") {
+          mark(name == "makeembridgeleft" ? 0 : 2, q.z - 1.1f, q.z + 1.2f, kBlock | kRoofBlock);
+        } else if (name == "powerpoles") {
+          const int gap = q.x < 0 ? 0 : 1;
+          const int a = std::max(0, static_cast<int>(std::floor(q.z - 0.6f - origin_)));
+          const int b = std::min(kCells - 1, static_cast<int>(std::floor(q.z + 0.6f - origin_)));
+          for (int c = a; c <= b; ++c) poles_[gap][c] = 1;
+        }
+      }
+    }
   }
-  int best = current;
-  for (int i = 0; i < 3; ++i)
-    if (i != current && clearFor(i) > clearFor(best) + 2 && reachable(i)) best = i;
+  // What the rays saw down the lanes at ground level (anything not laid out by the patterns).
+  if (!high) {
+    for (int i = 0; i < 3; ++i) {
+      const Lane& l = lanes_[i];
+      if (l.wall < kLookAhead) mark(i, at.z + l.wall, at.z + l.wall + 2 * kCarHalf, kBlock);
+      if (l.ramp < kLookAhead) {
+        mark(i, at.z + l.ramp, at.z + l.ramp + 2 * kCarHalf, kBlock);
+        mark(i, at.z + l.ramp, at.z + l.ramp + kSlopeLength - 0.5f, kRamp);
+        mark(i, at.z + l.ramp + kSlopeLength - 0.5f, at.z + l.ramp + 2 * kCarHalf, kRoof);
+      }
+      if (l.jump < kLookAhead && l.jump < l.wall) mark(i, at.z + l.jump, at.z + l.jump + 0.3f, kJump);
+      if (l.roll < kLookAhead && l.roll < l.wall) mark(i, at.z + l.roll, at.z + l.roll + 0.3f, kRoll);
+    }
+  }
+  // A barrier right after another cannot be cleared in turn: it counts as solid.
+  for (auto& lane : cells_) {
+    int last = -100;
+    for (int c = 0; c < kCells; ++c) {
+      if (!(lane[c] & (kJump | kRoll))) continue;
+      if (c - last > 1 && c - last < kSpacing) lane[c] |= kBlock;
+      last = c;
+    }
+  }
+}
+
+// The cells from the runner on to the first one holding `flags` in a lane, as a distance.
+int Autoplay::nearest(int lane, unsigned char flags) const {
+  for (int c = kRunnerCell; c < kCells; ++c)
+    if (cells_[lane][c] & flags) return c - kRunnerCell;
+  return 1 << 20;
+}
+
+// Running on in the lane from cell c to c + 1: how far that gets.
+// With `straight`, how far without leaving the lane.
+int Autoplay::forward(int level, int lane, int c, bool straight) const {
+  const auto& on = straight ? straight_ : reach_;
+  const int n = c + 1;
+  if (n >= kCells) return kCells;
+  const unsigned char f = cells_[lane][n];
+  if (f & kRamp) return on[1][lane][n];
+  if (level == 1) {
+    if (f & kRoofBlock) return c;
+    if (f & kRoof) return on[1][lane][n];
+  }
+  // On the ground, or dropping off the end of the roofs.
+  if (f & kBlock) return c;
+  return on[0][lane][n];
+}
+
+// A lane change from cell c toward `dir`: how far that gets, or -1 where it would meet a side.
+int Autoplay::across(int level, int lane, int c, int dir, bool onTop, int* clear) const {
+  const int to = lane + dir;
+  if (to < 0 || to > 2) return -1;
+  if (level == 1 && !onTop) return -1;  // on the slope the roofs beside are still above the runner
+  const int gap = dir > 0 ? lane : to;
+  const int end = std::min(c + kChangeCells, kCells - 1);
+  bool roof = level == 1;
+  for (int j = std::max(0, c - 1); j <= end; ++j) {
+    if (poles_[gap][j]) return -1;
+    const unsigned char f = cells_[to][j];
+    if (j <= c + 1 && (cells_[lane][j] & (level == 1 ? kRoofBlock : kBlock | kRamp))) return -1;
+    if (level == 1) {
+      if (f & (kRoofBlock | kRamp)) return -1;
+      if (!(f & kRoof)) roof = false;  // off the edge: the runner drops down into that lane
+    }
+    if (!roof && (f & (kBlock | kRamp | kJump | kRoll))) return -1;
+  }
+  if (clear) *clear = straight_[roof ? 1 : 0][to][end];
+  return reach_[roof ? 1 : 0][to][end];
+}
+
+void Autoplay::plan() {
+  for (int c = kCells - 1; c >= 0; --c)
+    for (int level = 0; level < 2; ++level)
+      for (int lane = 0; lane < 3; ++lane) {
+        int best = forward(level, lane, c);
+        if (c >= kRunnerCell && best < kCells)
+          for (const int dir : {-1, 1}) best = std::max(best, across(level, lane, c, dir, true));
+        reach_[level][lane][c] = static_cast<short>(best);
+        straight_[level][lane][c] = static_cast<short>(forward(level, lane, c, true));
+      }
+}
+
+// The lane that gets furthest. Of moves that get as far, one that leaves a lane about to close
+// goes now rather than at the last moment; a move for coins only when both lanes get all the way.
+int Autoplay::chooseLane(int current, int level, bool onTop) const {
+  const int stay = forward(level, current, kRunnerCell);
+  const int ahead = forward(level, current, kRunnerCell, true);
+  int best = current, bestReach = stay, bestClear = ahead;
+  for (const int dir : {-1, 1}) {
+    int clear = 0;
+    const int r = across(level, current, kRunnerCell, dir, onTop, &clear);
+    const bool further = r > bestReach;
+    const bool sooner = r == bestReach && ahead < kUrgent && clear > bestClear + 4;
+    const bool coins = r >= kCells && bestReach >= kCells && clear >= kCells && ahead >= kCells &&
+                       lanes_[current + dir].coins > lanes_[best].coins + 1;
+    if (further || sooner || coins) {
+      best = current + dir;
+      bestReach = r;
+      bestClear = clear;
+    }
+  }
   return best;
 }
 

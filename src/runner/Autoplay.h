@@ -48,15 +48,30 @@ class Autoplay : public rr::Component {
   void readLane(Lane& lane, float x, float base, float z, float from);
   static bool sideClear(const rr::Vec3& at, float base, float dir);
   void countCoins(float base, float z, bool flying);
-  int chooseLane(int current) const;
+  // The plan: the stretch ahead as cells one unit long, what each cell of each lane holds, and
+  // how far the runner gets from each cell, lane and level by the best moves from there.
+  static constexpr int kCells = 72;
+  static constexpr int kRunnerCell = 2;  // cells behind the runner, for what is already alongside
+  void mapTrack(const rr::Vec3& at, bool high);
+  void mark(int lane, float z0, float z1, unsigned char flags);
+  void plan();
+  int forward(int level, int lane, int c, bool straight = false) const;
+  int across(int level, int lane, int c, int dir, bool onTop, int* clear = nullptr) const;
+  int nearest(int lane, unsigned char flags) const;
+  int chooseLane(int current, int level, bool onTop) const;
   void swipe(int dir);  // 0 up, 1 down, 2 left, 3 right
   void noteRunEnd();
 
   static bool enabled_;
   std::array<Lane, 3> lanes_{};
   int cooldown_ = 0;       // frames until the next gesture may go
-  int flowTimer_ = 0;
-  float rollHold_ = 0;     // seconds until another roll may start      // frames until the next button press between runs
+  int flowTimer_ = 0;      // frames until the next button press between runs
+  float rollHold_ = 0;     // seconds until another roll may start
+  float origin_ = 0;       // z where cell 0 begins
+  std::array<std::array<unsigned char, kCells>, 3> cells_{};
+  std::array<std::array<unsigned char, kCells>, 2> poles_{};  // between lanes 0-1 and 1-2
+  std::array<std::array<std::array<short, kCells>, 3>, 2> reach_{};     // [level][lane][cell]
+  std::array<std::array<std::array<short, kCells>, 3>, 2> straight_{};  // the same, keeping to the lane
   bool wasLive_ = false;
 };
 
