@@ -44,7 +44,8 @@ constexpr float kSlopeLength = 6.0f;  // the ramp car's slope, from its front
 constexpr float kOncomingDrive = 10;  // an oncoming train's own speed toward the runner
 constexpr int kChangeCells = 5;       // forward run of a lane change, the swipe's own frames included
 constexpr int kUrgent = 30;          // a lane closing this soon is left as soon as another will do
-constexpr int kSpacing = 10;          // a barrier this soon after another in the lane cannot be cleared too
+constexpr int kSpacing = 10;
+constexpr int kLeapCells = 9;         // a jump from a roof stays above the roofs for this far          // a barrier this soon after another in the lane cannot be cleared too
 
 // What a cell of a lane holds.
 enum : unsigned char {
@@ -173,6 +174,17 @@ void Autoplay::drive() {
 
   // A jump or a roll in the middle of a lane change would stop it dead.
   const bool settled = std::fabs(v.x) < 0.5f && std::fabs(p.x - kLaneX[current]) < 0.15f;
+  // At the edge of a roof, over the gap when that gets further than dropping down.
+  if (!flying && settled && onTop && runner.alowjupm && std::fabs(v.y) < 0.5f) {
+    int edge = kRunnerCell + 1;
+    while (edge < kRunnerCell + 3 && (cells_[current][edge] & (kRoof | kRamp))) ++edge;
+    if (edge < kRunnerCell + 3 && !(cells_[current][edge] & (kRoof | kRamp))) {
+      const int gap = roofAcross(current, edge);
+      const unsigned char f = cells_[current][edge];
+      const int drop = f & (kBlock | kRoofBlock) ? edge - 1 : reach_[0][current][edge];
+      if (gap > 0 && reach_[1][current][gap] > drop) return swipe(0);
+    }
+  }
   // Never on a ramp: gravity is off there, and a jump would carry the runner far past the roofs.
   if (!flying && settled && level == 0 && std::fabs(v.y) < 0.5f) {
     // The barriers by time to reach them: a jump carries over for about half a second, a roll
@@ -379,9 +391,22 @@ int Autoplay::forward(int level, int lane, int c, bool straight) const {
     if (f & kRoofBlock) return c;
     if (f & kRoof) return on[1][lane][n];
   }
-  // On the ground, or dropping off the end of the roofs.
-  if (f & kBlock) return c;
-  return on[0][lane][n];
+  // On the ground, or dropping off the end of the roofs; or from the edge of a roof, a jump over
+  // the gap onto the next.
+  const int gap = level == 1 ? roofAcross(lane, n) : -1;
+  const int leap = gap > 0 ? on[1][lane][gap] : -1;
+  if (f & kBlock) return std::max(c, leap);
+  return std::max(static_cast<int>(on[0][lane][n]), leap);
+}
+
+// The first cell of the next roof that a jump from a roof's edge just before cell n reaches, or -1.
+int Autoplay::roofAcross(int lane, int n) const {
+  for (int m = n; m < std::min(n + kLeapCells, kCells); ++m) {
+    const unsigned char f = cells_[lane][m];
+    if (f & kRoofBlock) return -1;
+    if (f & (kRoof | kRamp)) return m;
+  }
+  return -1;
 }
 
 // A lane change from cell c toward `dir`: how far that gets, or -1 where it would meet a side.
