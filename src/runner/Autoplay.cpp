@@ -42,6 +42,7 @@ constexpr int kGestureFrames = 6;  // a swipe is a few pointer events long
 constexpr float kCarHalf = 3.8f;      // half a train car's length
 constexpr float kSlopeLength = 6.0f;  // the ramp car's slope, from its front
 constexpr float kOncomingDrive = 10;  // an oncoming train's own speed toward the runner
+constexpr float kOncomingWakes = 50;  // ... once the runner is this close to where it stands
 constexpr int kChangeCells = 5;       // forward run of a lane change, the swipe's own frames included
 constexpr int kUrgent = 30;          // a lane closing this soon is left as soon as another will do
 constexpr int kSpacing = 10;
@@ -186,15 +187,17 @@ void Autoplay::drive() {
     }
   }
   // Never on a ramp: gravity is off there, and a jump would carry the runner far past the roofs.
-  if (!flying && settled && level == 0 && std::fabs(v.y) < 0.5f) {
+  if (!flying && settled && level == 0) {
     // The barriers by time to reach them: a jump carries over for about half a second, a roll
     // holds the runner low for half a second.
     const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
     const float jump = std::fmin(here.jump < here.wall ? here.jump : 1e9f, static_cast<float>(nearest(current, kJump)));
     const float roll = std::fmin(here.roll < here.wall ? here.roll : 1e9f, static_cast<float>(nearest(current, kRoll)));
-    if (jump / speed >= 0.08f && jump / speed <= 0.3f && runner.alowjupm && jump < roll) return swipe(0);
-    // One roll per barrier: a second would end the first's short stance early.
-    if (roll / speed >= 0.05f && roll / speed <= 0.3f && rollHold_ <= 0) {
+    if (jump / speed >= 0.08f && jump / speed <= 0.3f && runner.alowjupm && std::fabs(v.y) < 0.5f && jump < roll)
+      return swipe(0);
+    // One roll per barrier: a second would end the first's short stance early. A roll in the air
+    // brings the runner down at once, so only once past what it was jumping.
+    if (roll / speed >= 0.05f && roll / speed <= 0.3f && rollHold_ <= 0 && roll < jump) {
       rollHold_ = kRollSeconds;
       return swipe(1);
     }
@@ -303,7 +306,8 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
   for (auto& gap : poles_) gap.fill(0);
   const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
   // Where the runner meets an oncoming train: both close the gap.
-  const float meet = speed / (speed + kOncomingDrive);
+  const float drive = kOncomingDrive / speed;
+  const float meet = 1 / (1 + drive);
   const float far = origin_ + kCells;
   if (const Makesupway* track = Makesupway::makemap) {
     for (int n = 1; n <= 17; ++n) {
@@ -320,9 +324,11 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
         if (name == "makeemtyshipdie") {
           if (inLane) mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock | kRoof);
         } else if (name == "makeemtyshipdiemuving") {
+          // It sets off toward the runner once the runner is near its home: where the two meet.
           const rr::Transform* body = o->transform().childCount() > 0 ? o->transform().Find("tauchetdi") : nullptr;
           const float z = body ? body->position().z : q.z;
-          auto seen = [&](float w) { return w > at.z ? at.z + (w - at.z) * meet : w; };
+          const float start = std::fmax(at.z, q.z - kOncomingWakes);
+          auto seen = [&](float w) { return (w + start * drive) * meet; };
           if (inLane) mark(lane, seen(z - kCarHalf), seen(z + kCarHalf), kBlock);
         } else if (name == "makeemtyship") {
           if (inLane) {
@@ -361,13 +367,17 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
       if (l.roll < kLookAhead && l.roll < l.wall) mark(i, at.z + l.roll, at.z + l.roll + 0.3f, kRoll);
     }
   }
-  // A barrier right after another cannot be cleared in turn: it counts as solid.
+  // A barrier right after another cannot be cleared in turn: the runner is still in the air from
+  // the first jump, or the first roll would end the second's low stance. Only a jump out of a
+  // roll clears the second.
   for (auto& lane : cells_) {
-    int last = -100;
+    int jumped = -100, rolled = -100;
     for (int c = 0; c < kCells; ++c) {
-      if (!(lane[c] & (kJump | kRoll))) continue;
-      if (c - last > 1 && c - last < kSpacing) lane[c] |= kBlock;
-      last = c;
+      const bool jump = lane[c] & kJump, roll = lane[c] & kRoll;
+      if (!jump && !roll) continue;
+      const int since = roll ? std::min(c - jumped, c - rolled) : c - jumped;
+      if (since > 1 && since < kSpacing) lane[c] |= kBlock;
+      (roll ? rolled : jumped) = c;
     }
   }
 }
