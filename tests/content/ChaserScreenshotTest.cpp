@@ -43,9 +43,9 @@ class ChaseShots : public ChaserScene {
     config.offscreen = true;
     config.resizable = false;
     config.vsync = false;
-    if (window_->Open(config, error) != rr::Window::OpenResult::Ok) GTEST_SKIP() << "no offscreen rendering: " << error;
+    ASSERT_EQ(window_->Open(config, error), rr::Window::OpenResult::Ok) << "no offscreen rendering: " << error;
     renderer_ = std::make_unique<rr::Renderer>();
-    if (!renderer_->Init(error)) GTEST_SKIP() << "no offscreen rendering: " << error;
+    ASSERT_TRUE(renderer_->Init(error)) << "no offscreen rendering: " << error;
     save().SetInt("hd", 1);
     rr::Engine::BeginConstruction();
     content::BuildGameScene();

@@ -34,9 +34,9 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
     config.resizable = false;
     config.vsync = false;
     std::string error;
-    if (window_->Open(config, error) != rr::Window::OpenResult::Ok) GTEST_SKIP() << "no offscreen view: " << error;
+    ASSERT_EQ(window_->Open(config, error), rr::Window::OpenResult::Ok) << "no offscreen view: " << error;
     renderer_ = std::make_unique<rr::Renderer>();
-    if (!renderer_->Init(error)) GTEST_SKIP() << "no renderer: " << error;
+    ASSERT_TRUE(renderer_->Init(error)) << "no renderer: " << error;
     rr::Input::SetScreenSize(w_, h_);
     save().SetInt("coin", 12840);
     save().SetInt("key", 7);
