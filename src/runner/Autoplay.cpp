@@ -66,6 +66,7 @@ bool passable(std::string_view tag) {
 struct Hit {
   float d;
   bool ramp;
+  bool oncoming;
 };
 
 bool oncoming(const rr::GameObject& face) {
@@ -84,7 +85,8 @@ int castLine(const rr::Vec3& from, float reach, Hit (&out)[3]) {
     const rr::GameObject& face = hit.collider->gameObject();
     const std::string_view tag = face.tag();
     const float d = travelled + hit.distance;
-    out[n++] = {oncoming(face) ? d * kOncoming : d, tag == "upcamera"};
+    const bool towards = oncoming(face);
+    out[n++] = {towards ? d * kOncoming : d, tag == "upcamera", towards};
     if (passable(tag)) break;  // up onto the train: its roof is the way on
     const float step = hit.distance + 0.8f;
     travelled += step;
@@ -251,7 +253,10 @@ void Autoplay::readLane(Lane& lane, float x, float base, float z, float from) {
     }
     bool face = false;
     for (int j = 0; j < nm; ++j) face = face || (!mid[j].ramp && std::fabs(mid[j].d - low[i].d) < kSame);
-    if (face) lane.wall = std::fmin(lane.wall, low[i].d);
+    if (face && low[i].d < lane.wall) {
+      lane.wall = low[i].d;
+      lane.oncoming = low[i].oncoming;
+    }
     else lane.jump = std::fmin(lane.jump, low[i].d);
   }
   // Up on the roofs a lane goes on only as far as there is a roof under it.
@@ -309,6 +314,7 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
   const float drive = kOncomingDrive / speed;
   const float meet = 1 / (1 + drive);
   const float far = origin_ + kCells;
+  bool laidOut = false;  // the patterns' obstacles are about: they are the whole story
   if (const Makesupway* track = Makesupway::makemap) {
     for (int n = 1; n <= 17; ++n) {
       const Makesupway::ObjectList* pool = const_cast<Makesupway*>(track)->pool(n);
@@ -319,6 +325,7 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
         const rr::Vec3 q = o->transform().position();
         if (q.z < origin_ - 10 || q.z > far + 50) continue;
         const std::string& name = o->name();
+        laidOut = true;
         const int lane = static_cast<int>(std::lround(q.x / 2.5f)) + 1;
         const bool inLane = lane >= 0 && lane < 3 && std::fabs(q.x - kLaneX[std::clamp(lane, 0, 2)]) < 0.3f;
         if (name == "makeemtyshipdie") {
@@ -353,11 +360,12 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
       }
     }
   }
-  // What the rays saw down the lanes at ground level (anything not laid out by the patterns).
+  // What the rays saw down the lanes at ground level, for anything the patterns did not lay out;
+  // an oncoming train of the patterns is placed better above than by where it is now.
   if (!high) {
     for (int i = 0; i < 3; ++i) {
       const Lane& l = lanes_[i];
-      if (l.wall < kLookAhead) mark(i, at.z + l.wall, at.z + l.wall + 2 * kCarHalf, kBlock);
+      if (l.wall < kLookAhead && !(laidOut && l.oncoming)) mark(i, at.z + l.wall, at.z + l.wall + 2 * kCarHalf, kBlock);
       if (l.ramp < kLookAhead) {
         mark(i, at.z + l.ramp, at.z + l.ramp + 2 * kCarHalf, kBlock);
         mark(i, at.z + l.ramp, at.z + l.ramp + kSlopeLength - 0.5f, kRamp);

@@ -38,6 +38,7 @@ class Autoplay : public rr::Component {
     float ramp = 1e9f;   // a ramp up onto a train
     int coins = 0;       // coins within easy reach ahead
     bool sideClear = true;  // nothing beside the runner in this lane: a lane change may go there
+    bool oncoming = false;  // the wall is an oncoming train
   };
   const std::array<Lane, 3>& lanes() const { return lanes_; }
 
