@@ -46,6 +46,7 @@ constexpr float kOncomingWakes = 50;  // ... once the runner is this close to wh
 constexpr int kChangeCells = 5;       // forward run of a lane change, the swipe's own frames included
 constexpr int kUrgent = 30;          // a lane closing this soon is left as soon as another will do
 constexpr int kSpacing = 10;
+constexpr int kFallCells = 7;         // from a roof to the ground
 constexpr int kLeapCells = 9;         // a jump from a roof stays above the roofs for this far          // a barrier this soon after another in the lane cannot be cleared too
 
 // What a cell of a lane holds.
@@ -413,8 +414,16 @@ int Autoplay::forward(int level, int lane, int c, bool straight) const {
   // the gap onto the next.
   const int gap = level == 1 ? roofAcross(lane, n) : -1;
   const int leap = gap > 0 ? on[1][lane][gap] : -1;
-  if (f & kBlock) return std::max(c, leap);
+  if ((f & kBlock) || (level == 1 && !landing(lane, n))) return std::max(c, leap);
   return std::max(static_cast<int>(on[0][lane][n]), leap);
+}
+
+// Dropping off a roof at cell n: nothing in the way while the runner falls, where it could
+// neither jump nor roll.
+bool Autoplay::landing(int lane, int n) const {
+  for (int m = n; m < std::min(n + kFallCells, kCells); ++m)
+    if (cells_[lane][m] & (kBlock | kJump | kRoll)) return false;
+  return true;
 }
 
 // The first cell of the next roof that a jump from a roof's edge just before cell n reaches, or -1.
@@ -445,6 +454,7 @@ int Autoplay::across(int level, int lane, int c, int dir, bool onTop, int* clear
     }
     if (!roof && (f & (kBlock | kRamp | kJump | kRoll))) return -1;
   }
+  if (level == 1 && !roof && !landing(to, end)) return -1;
   if (clear) *clear = straight_[roof ? 1 : 0][to][end];
   return reach_[roof ? 1 : 0][to][end];
 }

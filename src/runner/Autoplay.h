@@ -60,6 +60,7 @@ class Autoplay : public rr::Component {
   int across(int level, int lane, int c, int dir, bool onTop, int* clear = nullptr) const;
   int nearest(int lane, unsigned char flags) const;
   int roofAcross(int lane, int n) const;
+  bool landing(int lane, int n) const;
   int chooseLane(int current, int level, bool onTop) const;
   void swipe(int dir);  // 0 up, 1 down, 2 left, 3 right
   void noteRunEnd();
