@@ -29,9 +29,6 @@ constexpr float kLowRay = 0.35f;      // just above the ground: what must be jum
 constexpr float kMidRay = 1.5f;       // chest height: what must be rolled under
 constexpr float kLookAhead = 85;
 constexpr float kSame = 1.3f;         // hits this close at both heights are one solid face
-constexpr float kSafe = 60;           // a lane clear this far needs no change
-constexpr float kJumpNear = 1.6f, kJumpFar = 4.6f;
-constexpr float kRollNear = 1.2f, kRollFar = 5.2f;
 constexpr float kRollSeconds = 0.52f;
 // An oncoming train closes at its speed and the runner's together: its distance counts for less.
 constexpr float kOncoming = 0.55f;
@@ -159,7 +156,12 @@ void Autoplay::drive() {
   const float feet = p.y - kFeetBelow;
   const bool onTop = feet > kRoofLevel - 0.3f;
   const float base = !flying && onTop ? kRoofLevel : kGroundTop;
-  readTrack(p, base);
+  // The rays serve the ground: up on the roofs the laid-out obstacles tell all.
+  if (base > kGroundTop) {
+    for (Lane& lane : lanes_) lane = Lane{};
+  } else {
+    readTrack(p, base);
+  }
   countCoins(base, p.z, flying);
   mapTrack(p, base > kGroundTop);
   plan();
@@ -232,7 +234,7 @@ void Autoplay::readTrack(const rr::Vec3& at, float base) {
 
 // Straight across from the runner toward the next lane, at a few points along its way.
 bool Autoplay::sideClear(const rr::Vec3& at, float base, float dir) {
-  for (const float dz : {-1.2f, 0.0f, 1.5f, 3.0f})
+  for (const float dz : {-1.2f, 1.5f})
     for (const float h : {kLowRay, kMidRay}) {
       rr::RaycastHit hit;
       if (rr::PhysicsWorld::Raycast({at.x + dir * 0.55f, base + h, at.z + dz}, {dir, 0, 0}, 2.3f, hit)) return false;
@@ -259,19 +261,6 @@ void Autoplay::readLane(Lane& lane, float x, float base, float z, float from) {
       lane.oncoming = low[i].oncoming;
     }
     else lane.jump = std::fmin(lane.jump, low[i].d);
-  }
-  // Up on the roofs a lane goes on only as far as there is a roof under it.
-  if (base >= kRoofLevel - 0.1f) {
-    for (float d = 1; d <= 31; d += 2) {
-      rr::RaycastHit hit;
-      // An oncoming train's roof slides away under the runner: no ground to count on.
-      const bool roof = rr::PhysicsWorld::Raycast({x, base + 0.5f, z + d}, {0, -1, 0}, 1.2f, hit) &&
-                        !oncoming(hit.collider->gameObject());
-      if (!roof) {
-        lane.wall = std::fmin(lane.wall, d + 4);
-        break;
-      }
-    }
   }
   for (int j = 0; j < nm; ++j) {
     if (mid[j].ramp || mid[j].d > lane.ramp) break;
