@@ -40,11 +40,12 @@ constexpr float kCarHalf = 3.8f;      // half a train car's length
 constexpr float kSlopeLength = 6.0f;  // the ramp car's slope, from its front
 constexpr float kOncomingDrive = 10;  // an oncoming train's own speed toward the runner
 constexpr float kOncomingWakes = 50;  // ... once the runner is this close to where it stands
+constexpr float kOpening = 300;       // the opening stretch has trains of its own, not the patterns
 constexpr int kChangeCells = 5;       // forward run of a lane change, the swipe's own frames included
-constexpr int kUrgent = 30;          // a lane closing this soon is left as soon as another will do
-constexpr int kSpacing = 10;
+constexpr int kUrgent = 30;           // a lane closing this soon is left as soon as another will do
+constexpr int kSpacing = 10;          // a barrier this soon after another in the lane cannot be cleared too
 constexpr int kFallCells = 7;         // from a roof to the ground
-constexpr int kLeapCells = 9;         // a jump from a roof stays above the roofs for this far          // a barrier this soon after another in the lane cannot be cleared too
+constexpr int kLeapCells = 9;         // a jump from a roof stays above the roofs for this far
 
 // What a cell of a lane holds.
 enum : unsigned char {
@@ -156,14 +157,8 @@ void Autoplay::drive() {
   const float feet = p.y - kFeetBelow;
   const bool onTop = feet > kRoofLevel - 0.3f;
   const float base = !flying && onTop ? kRoofLevel : kGroundTop;
-  // The rays serve the ground: up on the roofs the laid-out obstacles tell all.
-  if (base > kGroundTop) {
-    for (Lane& lane : lanes_) lane = Lane{};
-  } else {
-    readTrack(p, base);
-  }
-  countCoins(base, p.z, flying);
   mapTrack(p, base > kGroundTop);
+  countCoins(base, p.z, flying);
   plan();
 
   rollHold_ -= rr::Time::deltaTime();
@@ -350,9 +345,12 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
       }
     }
   }
-  // What the rays saw down the lanes at ground level, for anything the patterns did not lay out;
-  // an oncoming train of the patterns is placed better above than by where it is now.
-  if (!high) {
+  // Rays down the lanes at ground level, for what the patterns did not lay out: the trains of the
+  // opening stretch, or anything else when no pattern is about. Up on the roofs, and once the
+  // patterns take over, the rays would add nothing but their cost.
+  for (Lane& lane : lanes_) lane = Lane{};
+  if (!high && (!laidOut || at.z < kOpening)) {
+    readTrack(at, kGroundTop);
     for (int i = 0; i < 3; ++i) {
       const Lane& l = lanes_[i];
       if (l.wall < kLookAhead && !(laidOut && l.oncoming)) mark(i, at.z + l.wall, at.z + l.wall + 2 * kCarHalf, kBlock);
