@@ -1,7 +1,9 @@
 #pragma once
-// The playtester: a bot that plays the game through the player's own input. It looks down each
-// lane ahead of the runner (rays against the track's colliders, the coins lying there), and swipes
-// to change lane, jump or roll; between runs it presses the buttons a player would press.
+// The playtester: a bot that plays the game through the player's own input. It maps the next 72
+// units of all three lanes from the obstacles the track has laid out (and, where there are none
+// such, from rays against the track's colliders), works out how far each lane and level gets with
+// the best lane changes, jumps and rolls from there, and swipes accordingly; between runs it
+// presses the buttons a player would press.
 #include <array>
 
 #include "platform/engine/Component.h"
@@ -30,7 +32,8 @@ class Autoplay : public rr::Component {
   void Awake() override;
   void Update() override;
 
-  // What lies down one lane, as distances ahead of the runner.
+  // What the rays saw down one lane, as distances ahead of the runner (on the ground, over the
+  // opening stretch or where no pattern is laid out), and the coins lying there.
   struct Lane {
     float wall = 1e9f;   // something that can only be passed by leaving the lane
     float jump = 1e9f;   // the nearest low obstacle (jump it)
