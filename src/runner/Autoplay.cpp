@@ -450,6 +450,14 @@ void Autoplay::plan() {
   for (int c = kCells - 1; c >= 0; --c)
     for (int level = 0; level < 2; ++level)
       for (int lane = 0; lane < 3; ++lane) {
+        const unsigned char f = cells_[lane][c];
+        // Nobody stands inside a train, and off the roofs there is only the ground: such cells
+        // are never planned from.
+        if (level == 0 ? (f & kBlock) && !(f & kRamp) : !(f & (kRoof | kRamp))) {
+          reach_[level][lane][c] = level == 0 ? static_cast<short>(c) : reach_[0][lane][c];
+          straight_[level][lane][c] = level == 0 ? static_cast<short>(c) : straight_[0][lane][c];
+          continue;
+        }
         int best = forward(level, lane, c);
         if (c >= kRunnerCell && best < kCells)
           for (const int dir : {-1, 1}) best = std::max(best, across(level, lane, c, dir, true));
