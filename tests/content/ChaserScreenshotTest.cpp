@@ -22,30 +22,20 @@
 #include "platform/engine/Window.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "runner/SwipeControls.h"
+#include "support/OffscreenView.h"
 
 namespace game::test {
 namespace {
 
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-};
+using rr::test::Frame;
+using rr::test::OffscreenView;
 
 class ChaseShots : public ChaserScene {
  protected:
   void SetUp() override {
     ChaserScene::SetUp();
     std::string error;
-    window_ = std::make_unique<rr::Window>();
-    rr::WindowConfig config;
-    config.width = kScreenW;
-    config.height = kScreenH;
-    config.offscreen = true;
-    config.resizable = false;
-    config.vsync = false;
-    ASSERT_EQ(window_->Open(config, error), rr::Window::OpenResult::Ok) << "no offscreen rendering: " << error;
-    renderer_ = std::make_unique<rr::Renderer>();
-    ASSERT_TRUE(renderer_->Init(error)) << "no offscreen rendering: " << error;
+    ASSERT_TRUE(view_.Open(kScreenW, kScreenH, error)) << "no offscreen rendering: " << error;
     save().SetInt("hd", 1);
     rr::Engine::BeginConstruction();
     content::BuildGameScene();
@@ -67,28 +57,9 @@ class ChaseShots : public ChaserScene {
     ASSERT_TRUE(Playermuving::isplay);
   }
 
-  Frame Render() {
-    Frame f{kScreenW, kScreenH, {}};
-    renderer_->Render(kScreenW, kScreenH);
-    EXPECT_TRUE(renderer_->ReadPixels(kScreenW, kScreenH, f.rgba));
-    return f;
-  }
-
-  void Keep(const Frame& f, const std::string& name) {
-    const char* dir = std::getenv("RR_SHOT_DIR");
-    if (!dir) return;
-    std::string error;
-    EXPECT_TRUE(rr::Screenshot::SavePng(std::string(dir) + "/" + name + ".png", f.w, f.h, f.rgba, error)) << error;
-  }
-
-  static int Differing(const Frame& a, const Frame& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
-        ++n;
-    return n;
-  }
+  Frame Render() { return view_.Render(); }
+  static void Keep(const Frame& f, const std::string& name) { OffscreenView::Keep(f, name); }
+  static int Differing(const Frame& a, const Frame& b) { return OffscreenView::Differing(a, b); }
 
   // Keeps the frame and tells how many pixels `figure` covers in it.
   int Covered(rr::GameObject& figure, const std::string& name) {
@@ -112,8 +83,7 @@ class ChaseShots : public ChaserScene {
     train.AddComponent<rr::MeshRenderer>(rr::Mesh::Add(body.Build()), rr::Material{});
   }
 
-  std::unique_ptr<rr::Window> window_;
-  std::unique_ptr<rr::Renderer> renderer_;
+  OffscreenView view_;
 };
 
 TEST_F(ChaseShots, AStumbleBringsTheGuardCloseBehind) {

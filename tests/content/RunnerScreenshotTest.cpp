@@ -16,15 +16,13 @@
 #include "platform/engine/Window.h"
 #include "runner/RunnerScene.h"
 #include "runner/SwipeControls.h"
+#include "support/OffscreenView.h"
 
 namespace game::test {
 namespace {
 
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
+using rr::test::Frame;
+using rr::test::OffscreenView;
 
 class RunnerShots : public RunnerScene {
  protected:
@@ -43,46 +41,10 @@ class RunnerShots : public RunnerScene {
     ASSERT_NE(camera_, nullptr);
   }
 
-  // An offscreen surface of this size to draw into.
-  bool OpenView(int w, int h, std::string& error) {
-    renderer_.reset();
-    window_ = std::make_unique<rr::Window>();
-    rr::WindowConfig config;
-    config.width = w;
-    config.height = h;
-    config.offscreen = true;
-    config.resizable = false;
-    config.vsync = false;
-    if (window_->Open(config, error) != rr::Window::OpenResult::Ok) return false;
-    renderer_ = std::make_unique<rr::Renderer>();
-    if (!renderer_->Init(error)) return false;
-    viewW_ = w, viewH_ = h;
-    rr::Input::SetScreenSize(w, h);
-    return true;
-  }
-
-  Frame Render() {
-    Frame f{viewW_, viewH_, {}};
-    renderer_->Render(viewW_, viewH_);
-    EXPECT_TRUE(renderer_->ReadPixels(viewW_, viewH_, f.rgba));
-    return f;
-  }
-
-  void Keep(const Frame& f, const std::string& name) {
-    const char* dir = std::getenv("RR_SHOT_DIR");
-    if (!dir) return;
-    std::string error;
-    EXPECT_TRUE(rr::Screenshot::SavePng(std::string(dir) + "/" + name + ".png", f.w, f.h, f.rgba, error)) << error;
-  }
-
-  static int Differing(const Frame& a, const Frame& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
-        ++n;
-    return n;
-  }
+  bool OpenView(int w, int h, std::string& error) { return view_.Open(w, h, error); }
+  Frame Render() { return view_.Render(); }
+  static void Keep(const Frame& f, const std::string& name) { OffscreenView::Keep(f, name); }
+  static int Differing(const Frame& a, const Frame& b) { return OffscreenView::Differing(a, b); }
 
   // Renders, then renders again with the model hidden: the pixels the figure covers.
   int FigurePixels(const std::string& name) {
@@ -101,9 +63,7 @@ class RunnerShots : public RunnerScene {
     camera_->transform().LookAt({p.x * 0.8f, 1.2f, p.z + 4});
   }
 
-  std::unique_ptr<rr::Window> window_;
-  std::unique_ptr<rr::Renderer> renderer_;
-  int viewW_ = 0, viewH_ = 0;
+  OffscreenView view_;
   rr::Camera* camera_ = nullptr;
 };
 
