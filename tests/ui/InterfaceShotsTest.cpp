@@ -9,15 +9,14 @@
 #include "platform/engine/Screenshot.h"
 #include "platform/engine/Window.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "support/OffscreenView.h"
 #include "ui/FlowScene.h"
 
 namespace game::test {
 namespace {
 
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-};
+using rr::test::Frame;
+using rr::test::OffscreenView;
 
 class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -26,18 +25,8 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
   void SetUp() override {
     FlowScene::SetUp();
     w_ = GetParam().first, h_ = GetParam().second;
-    window_ = std::make_unique<rr::Window>();
-    rr::WindowConfig config;
-    config.width = w_;
-    config.height = h_;
-    config.offscreen = true;
-    config.resizable = false;
-    config.vsync = false;
     std::string error;
-    ASSERT_EQ(window_->Open(config, error), rr::Window::OpenResult::Ok) << "no offscreen view: " << error;
-    renderer_ = std::make_unique<rr::Renderer>();
-    ASSERT_TRUE(renderer_->Init(error)) << "no renderer: " << error;
-    rr::Input::SetScreenSize(w_, h_);
+    ASSERT_TRUE(view_.Open(w_, h_, error)) << "no offscreen view: " << error;
     save().SetInt("coin", 12840);
     save().SetInt("key", 7);
     save().SetInt("van", 3);
@@ -45,32 +34,17 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
     save().SetInt("coinmuving", 8650);
   }
   void TearDown() override {
-    renderer_.reset();
-    window_.reset();
+    view_.Close();
     FlowScene::TearDown();
   }
 
   Frame Render() {
     Frames(1);
-    Frame f{w_, h_, {}};
-    renderer_->Render(w_, h_);
-    EXPECT_TRUE(renderer_->ReadPixels(w_, h_, f.rgba));
-    return f;
+    return view_.Render();
   }
-  static int Differing(const Frame& a, const Frame& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
-        ++n;
-    return n;
-  }
+  static int Differing(const Frame& a, const Frame& b) { return OffscreenView::Differing(a, b); }
   void Keep(const Frame& f, const std::string& name) {
-    const char* dir = std::getenv("RR_SHOT_DIR");
-    if (!dir) return;
-    std::string error;
-    const std::string path = std::string(dir) + "/" + name + "-" + std::to_string(w_) + "x" + std::to_string(h_) + ".png";
-    EXPECT_TRUE(rr::Screenshot::SavePng(path, f.w, f.h, f.rgba, error)) << error;
+    OffscreenView::Keep(f, name + "-" + std::to_string(w_) + "x" + std::to_string(h_));
   }
 
   // Where a text's glyphs land, in canvas units, from its box, alignment and laid-out size.
@@ -143,8 +117,7 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
     Playermuving::speedmuving = 0;
   }
 
-  std::unique_ptr<rr::Window> window_;
-  std::unique_ptr<rr::Renderer> renderer_;
+  OffscreenView view_;
   int w_ = 0, h_ = 0;
 };
 

@@ -11,15 +11,14 @@
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/Rigidbody.h"
 #include "ui/Delaystart.h"
+#include "support/OffscreenView.h"
 #include "ui/FlowScene.h"
 
 namespace game::test {
 namespace {
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-};
+using Picture = rr::test::Frame;
+using rr::test::OffscreenView;
 
 class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -29,18 +28,8 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
     FlowScene::SetUp();
     Delaystart::delaysecons = 3;  // no countdown left over from an earlier scene
     w_ = GetParam().first, h_ = GetParam().second;
-    window_ = std::make_unique<rr::Window>();
-    rr::WindowConfig config;
-    config.width = w_;
-    config.height = h_;
-    config.offscreen = true;
-    config.resizable = false;
-    config.vsync = false;
     std::string error;
-    ASSERT_EQ(window_->Open(config, error), rr::Window::OpenResult::Ok) << "no offscreen view: " << error;
-    renderer_ = std::make_unique<rr::Renderer>();
-    ASSERT_TRUE(renderer_->Init(error)) << "no renderer: " << error;
-    rr::Input::SetScreenSize(w_, h_);
+    ASSERT_TRUE(view_.Open(w_, h_, error)) << "no offscreen view: " << error;
     save().SetInt("coin", 128400);
     save().SetInt("key", 7);
     save().SetInt("van", 3);
@@ -51,8 +40,7 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
     BuildToMenu();
   }
   void TearDown() override {
-    renderer_.reset();
-    window_.reset();
+    view_.Close();
     FlowScene::TearDown();
   }
 
@@ -65,26 +53,12 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
   }
   Picture Render() {
     Frames(1);
-    Picture p{w_, h_, {}};
-    renderer_->Render(w_, h_);
-    EXPECT_TRUE(renderer_->ReadPixels(w_, h_, p.rgba));
-    return p;
+    return view_.Render();
   }
-  void Keep(const Picture& p, const std::string& name) {
-    const char* dir = std::getenv("RR_SHOT_DIR");
-    if (!dir) return;
-    std::string error;
-    const std::string path = std::string(dir) + "/" + name + "-" + std::to_string(w_) + "x" + std::to_string(h_) + ".png";
-    EXPECT_TRUE(rr::Screenshot::SavePng(path, p.w, p.h, p.rgba, error)) << error;
+  void Keep(const Picture& f, const std::string& name) {
+    OffscreenView::Keep(f, name + "-" + std::to_string(w_) + "x" + std::to_string(h_));
   }
-  static int Differing(const Picture& a, const Picture& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-      if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-              std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
-        ++n;
-    return n;
-  }
+  static int Differing(const Picture& a, const Picture& b) { return OffscreenView::Differing(a, b); }
 
   static rr::ui::Rect Ink(const rr::ui::Text& t) {
     const rr::ui::Rect box = t.GetComponent<rr::ui::RectTransform>()->canvasRect();
@@ -152,8 +126,7 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
   }
 
   int w_ = 0, h_ = 0;
-  std::unique_ptr<rr::Window> window_;
-  std::unique_ptr<rr::Renderer> renderer_;
+  OffscreenView view_;
 };
 
 TEST_P(ShopShots, TheUpgradesTabWithARowOpen) {
