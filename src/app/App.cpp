@@ -76,6 +76,10 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   cli.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE, or - for standard output");
   cli.add_flag("--autoplay", autoplay, "A bot plays: it starts the runs, swipes past the obstacles and takes the coins");
   cli.add_flag("--stats", o.stats, "Print frames, wall time, CPU per frame (p50/p99), objects alive and peak memory");
+  cli.add_option("--stats-every", o.statsEvery,
+                 "Every SECONDS of game time, print a line of live counts to stderr: objects, components, "
+                 "physics bodies and colliders, routines, pooled blocks, heap, resident and peak memory, the bot's runs and deaths")
+      ->check(number(false, true));
   auto* shotOpt = cli.add_option("--screenshot", o.screenshotPath, "Save the frame at game time --at T as a PNG");
   auto* atOpt = cli.add_option("--at", at, "Game time of the screenshot, in seconds")->check(number(false, false));
   auto* benchOpt = cli.add_option("--bench-render", benchFrames,

@@ -17,6 +17,7 @@ struct AppOptions {
   std::string scriptPath;
   std::string stateOut;            // file or "-" for stdout
   bool stats = false;
+  double statsEvery = 0;           // seconds of game time between lines of live counts; 0: none
   std::string screenshotPath;
   std::optional<double> screenshotAt;  // game time of the screenshot
   std::optional<int> benchRenderFrames;

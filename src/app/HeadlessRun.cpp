@@ -25,6 +25,7 @@ bool reachedLimit(const AppOptions& o) {
 int RunHeadless(const AppOptions& options, ScriptRunner* script) {
   RunStats stats;
   stats.Start();
+  stats.SampleEvery(options.statsEvery);
   const bool bounded = options.frames || options.seconds;
   bool shotPending = !options.screenshotPath.empty() && options.screenshotAt.has_value();
   while (!reachedLimit(options) && !Engine::quitRequested()) {
@@ -48,6 +49,7 @@ int RunHeadless(const AppOptions& options, ScriptRunner* script) {
     stats.BeginFrame();
     Engine::Frame(Time::kFixedFrame);
     stats.EndFrame();
+    stats.SampleIfDue(Time::unscaledTime());
   }
   stats.Stop();
   return FinishRun(options, options.stats ? &stats : nullptr);

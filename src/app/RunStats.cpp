@@ -1,12 +1,20 @@
 #include "app/RunStats.h"
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "runner/Autoplay.h"
 
 namespace rr::app {
 namespace {
@@ -44,7 +52,73 @@ double RunStats::percentileMicros(double p) const {
 long RunStats::peakMemoryKiB() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss;
+  // The kernel folds the resident set into its high-water mark only now and then, so the mark can
+  // lag behind what is resident right now.
+  return std::max(static_cast<long>(ru.ru_maxrss), residentMemoryKiB());
+}
+
+long RunStats::residentMemoryKiB() {
+  // statm: total pages, then resident pages. Plain read(2) into a stack buffer: no stdio buffer.
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[128];
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  buf[n] = '\0';
+  char* end = nullptr;
+  std::strtol(buf, &end, 10);
+  const long resident = std::strtol(end, nullptr, 10);
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void RunStats::SampleEvery(double seconds) {
+  sampleEvery_ = seconds > 0 ? seconds : 0;
+  samplesTaken_ = 0;
+}
+
+void RunStats::SampleIfDue(double gameSeconds) {
+  if (sampleEvery_ <= 0) return;
+  // One line per boundary crossed, should a long window frame step over more than one.
+  while (gameSeconds + 1e-9 >= static_cast<double>(samplesTaken_ + 1) * sampleEvery_) {
+    ++samplesTaken_;
+    char line[320];
+    const int n = Format(Take(gameSeconds), line, sizeof line);
+    if (n > 0) (void)!::write(STDERR_FILENO, line, std::min(static_cast<size_t>(n), sizeof line - 1));
+  }
+}
+
+LiveCounts RunStats::Take(double gameSeconds) {
+  LiveCounts c;
+  c.gameSeconds = gameSeconds;
+  c.objects = Engine::liveObjects();
+  c.components = Engine::liveComponents();
+  c.bodies = PhysicsWorld::bodyCount();
+  c.colliders = PhysicsWorld::colliderCount();
+  c.routines = RoutineScheduler::Running();
+  c.blocks = BlockPool::Outstanding();
+  const struct mallinfo2 heap = ::mallinfo2();
+  c.heapMiB = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+  const long resident = residentMemoryKiB();
+  c.residentMiB = static_cast<double>(resident) / 1024.0;
+  c.peakMiB = static_cast<double>(std::max(peakMemoryKiB(), resident)) / 1024.0;
+  if (const game::Autoplay* bot = game::Autoplay::instance) {
+    c.runs = bot->runs;
+    c.deaths = bot->deaths;
+  }
+  return c;
+}
+
+int RunStats::Format(const LiveCounts& c, char* out, size_t size) {
+  const int n = std::snprintf(out, size,
+                              "stats %.6g s: objects %zu, components %zu, bodies %d, colliders %d, routines %zu, blocks %zu, "
+                              "heap %.1f MiB, rss %.1f MiB, peak %.1f MiB",
+                              c.gameSeconds, c.objects, c.components, c.bodies, c.colliders, c.routines, c.blocks, c.heapMiB,
+                              c.residentMiB, c.peakMiB);
+  if (n < 0 || static_cast<size_t>(n) >= size) return n;
+  int more = c.runs >= 0 ? std::snprintf(out + n, size - n, ", runs %d, deaths %d\n", c.runs, c.deaths)
+                         : std::snprintf(out + n, size - n, "\n");
+  return more < 0 ? more : n + more;
 }
 
 std::string RunStats::Report() const {

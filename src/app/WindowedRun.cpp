@@ -95,6 +95,7 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
 
   RunStats stats;
   stats.Start();
+  stats.SampleEvery(options.statsEvery);
   // A screenshot run steps by the fixed frame, so the frame at T is the same every time.
   const bool fixedStep = wantShot;
   bool shotPending = wantShot;
@@ -117,6 +118,7 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
     stats.BeginFrame();
     Engine::Frame(frameTime);
     stats.EndFrame();
+    stats.SampleIfDue(Time::unscaledTime());
 
     const int w = window.drawableWidth(), h = window.drawableHeight();
     renderer.Render(w, h);

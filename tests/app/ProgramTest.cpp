@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -87,6 +88,51 @@ TEST_F(Program, DumpWritesOneJsonLinePerCommandAndSecondsBoundTheRun) {
   EXPECT_EQ(dumpedFrames(bounded.out), (std::vector<uint64_t>{120})) << bounded.out;
 }
 
+// The "stats" lines of --stats-every, as name -> number, one map a line.
+std::vector<std::map<std::string, double>> statsLines(const std::string& out) {
+  std::vector<std::map<std::string, double>> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("stats ", 0) != 0) continue;
+    std::map<std::string, double> fields;
+    fields["at"] = std::stod(line.substr(6));
+    std::istringstream rest(line.substr(line.find(':') + 1));
+    for (std::string name, value; rest >> name >> value;) {
+      fields[name] = std::stod(value);
+      if (value.back() != ',' && rest.peek() == ' ') rest >> value;  // a unit: "MiB,"
+    }
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+TEST_F(Program, StatsEveryPrintsLiveCountsEachPeriodOfGameTime) {
+  // The loading scene hands over to the menu at 16 s; the bot then starts a run.
+  const Result r = run("--headless --autoplay --seed 3 --seconds 90 --stats-every 30 --data-dir " + path("data"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto lines = statsLines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto& l = lines[i];
+    EXPECT_DOUBLE_EQ(l["at"], 30.0 * static_cast<double>(i + 1)) << r.out;
+    for (const char* name : {"objects", "components", "bodies", "colliders", "blocks", "heap", "rss", "peak"})
+      EXPECT_GT(l[name], 0) << name << "\n" << r.out;
+    EXPECT_GE(l["components"], l["objects"]) << r.out;
+    EXPECT_GE(l["peak"], l["rss"]) << r.out;
+    ASSERT_TRUE(l.count("runs") && l.count("deaths")) << r.out;
+  }
+  EXPECT_GE(lines.back()["runs"], 1) << "the bot has pressed play by 90 s\n" << r.out;
+  EXPECT_GE(lines.back()["peak"], lines.front()["peak"]) << r.out;
+
+  // Without the bot there is nothing to count runs by; a short period over a window of frames.
+  const Result quiet = run("--headless --frames 60 --stats-every 0.25 --data-dir " + path("data"));
+  ASSERT_EQ(quiet.code, 0) << quiet.out;
+  auto quarter = statsLines(quiet.out);
+  ASSERT_EQ(quarter.size(), 4u) << quiet.out;
+  EXPECT_DOUBLE_EQ(quarter.back()["at"], 1.0);
+  EXPECT_EQ(quarter.back().count("runs"), 0u) << quiet.out;
+}
+
 TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
   struct Case {
     std::string script;  // empty: no script
@@ -98,6 +144,9 @@ TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
       {"", "--seconds -3", "--seconds"},
       {"", "--no-such-option", "--no-such-option"},
       {"", "--screenshot shot.png", "--at"},
+      {"", "--stats-every 0", "--stats-every"},
+      {"", "--stats-every -60", "--stats-every"},
+      {"", "--stats-every soon", "--stats-every"},
       {"wait 1\nswipe sideways\n", "", ":2:"},
       {"jump\n", "", ":1:"},
       {"frames 2.5\n", "", "whole number"},
@@ -116,7 +165,7 @@ TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
   const Result help = run("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--script", "--state-out",
-                             "--stats", "--screenshot", "--at"})
+                             "--stats", "--stats-every", "--screenshot", "--at"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
