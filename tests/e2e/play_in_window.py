@@ -1,0 +1,525 @@
+#!/usr/bin/env python3
+"""Plays Rail Rush in a real window, the way a player does, and checks what the screen shows.
+
+A private X server (Xvfb, 540x960) runs the real `railrush` binary on a fresh install: a temporary
+data directory, HOME and XDG directories, and a fixed seed. xdotool is the only way in: mouse
+swipes and taps on the window and key presses, like a player's. Every step is a screenshot of the
+whole screen, saved in the output directory and checked for the pixels that tell the step:
+
+   1 loading    the loading screen's night-blue back and its gold bar
+   2 menu       the house advert (if one opens) closed with its X; the green PLAY button, gold SHOP
+   3 run        PLAY tapped: the pause button and the HUD's white score digits; the runner on screen
+   4 right      a mouse swipe to the right: the runner leaves the middle lane past the first train
+   5 left       a mouse swipe to the left: back to the middle, past the train on the right
+   6 jump       the Up key: the runner rises over the low barriers
+   7 revive     no roll under the high barriers: the run ends and the "save me" offer shows its
+                green USE KEYS button and its red countdown; the player lets it run out
+   8 new best   the first run's score is a best: its card and the figure; a tap carries on
+   9 score      the score panel: gold RUN OVER, the blue card, green PLAY AGAIN
+  10 close      the window is closed as a window manager closes it (WM_DELETE_WINDOW); the game
+                exits with 0, its last state shows the score panel, and the save holds the best
+                score, the banked coins and the finished tutorial
+
+The first run of a fresh install is the tutorial stretch: one train in the middle lane, one on the
+right, a row of low barriers and a row of high ones, always in the same places. The moves are timed
+from the tap on PLAY by the stretch's own layout (the tutorial runs at 0.6 of normal speed), each
+with more than a second of room, and checked on the screen after they are made.
+
+    tests/e2e/play_in_window.py --game build/railrush --out /tmp/shots [--docs docs/screenshots]
+
+Exit status 0 when every step passes; otherwise 1, naming the step that failed, with its
+screenshots and the game's log kept in the output directory.
+"""
+
+import argparse
+import colorsys
+import json
+import os
+import select
+import shutil
+import socket
+import sqlite3
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+WIDTH, HEIGHT = 540, 960
+SEED = 7
+
+# The interface's palette (content/InterfaceKit.h).
+NIGHT = (0x14, 0x21, 0x3D)
+SEA = (0x1D, 0x4E, 0x89)
+SUN = (0xFF, 0xB7, 0x03)
+LEAF = (0x2B, 0xB6, 0x73)
+BERRY = (0xE6, 0x39, 0x46)
+WHITE = (0xFF, 0xFF, 0xFF)
+# The new-best view: its card and the slate back behind the figure.
+BEST_CARD = (0x26, 0x34, 0x4F)
+SLATE = (0x8C, 0xA1, 0xB8)
+
+# Seconds after the tap on PLAY, on the tutorial stretch. The run goes live 0.8 s after the tap and
+# takes swipes from 2.45 s, when it reaches full pace. The runner meets the middle train at 4.2 s
+# unless it has swiped right by 3.8 s; it meets the train on the right at 6.2 s unless it has swiped
+# back left between 4.9 s (past the middle train's end) and 6.0 s; it clears the low barriers with a
+# jump from 6.5 s to 7.4 s; the high barriers, with no roll, end the run at 9.3 s. Each move is made
+# in the middle of its window.
+SWIPE_RIGHT_AT = 3.1
+SWIPE_LEFT_AT = 5.45
+JUMP_AT = 6.95
+
+
+class StepFailed(Exception):
+    def __init__(self, step, message):
+        super().__init__(f"step '{step}': {message}")
+        self.step = step
+
+
+# --- Pictures ---------------------------------------------------------------------------------
+
+class Shot:
+    """One screenshot: 8-bit RGB rows from the top left."""
+
+    def __init__(self, rgb, width=WIDTH, height=HEIGHT):
+        self.rgb, self.w, self.h = rgb, width, height
+
+    def px(self, x, y):
+        i = (y * self.w + x) * 3
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def share(self, box, colour, tol=28):
+        """The share of the pixels in box (x0, y0, x1, y1) within tol of colour on each channel."""
+        x0, y0, x1, y1 = box
+        hit = total = 0
+        for y in range(y0, y1, 2):
+            row = y * self.w * 3
+            for x in range(x0, x1, 2):
+                i = row + x * 3
+                total += 1
+                if (abs(self.rgb[i] - colour[0]) <= tol and abs(self.rgb[i + 1] - colour[1]) <= tol
+                        and abs(self.rgb[i + 2] - colour[2]) <= tol):
+                    hit += 1
+        return hit / max(total, 1)
+
+    def save_png(self, path):
+        stride = self.w * 3
+        raw = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.h))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+def is_runner_pixel(r, g, b):
+    # The first character of a fresh install wears a light blue dress (0x8ECAE6); lit and shaded it
+    # stays this blue, while the rails' pale cyan is far less saturated and the sky lies higher up.
+    h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)
+    return 0.53 < h < 0.60 and 0.30 < s < 0.55 and v > 0.70
+
+
+def runner_spot(shot, top=300):
+    """(pixels, mean x, mean y) of the runner's dress below `top`, or (0, None, None)."""
+    n = sx = sy = 0
+    for y in range(top, shot.h, 2):
+        row = y * shot.w * 3
+        for x in range(0, shot.w, 2):
+            i = row + x * 3
+            if is_runner_pixel(shot.rgb[i], shot.rgb[i + 1], shot.rgb[i + 2]):
+                n += 1
+                sx += x
+                sy += y
+    return (n * 4, sx / n, sy / n) if n else (0, None, None)
+
+
+# --- The X server, the game and the player's hands ----------------------------------------------
+
+class Session:
+    def __init__(self, game, out, docs, verbose):
+        self.game_path, self.out, self.docs, self.verbose = game, out, docs, verbose
+        self.xvfb = self.game = None
+        self.display = None
+        self.window = None
+        self.shots = []
+        self.t0 = time.monotonic()
+        root = os.path.join(out, "install")
+        shutil.rmtree(root, ignore_errors=True)
+        self.home = os.path.join(root, "home")
+        self.data = os.path.join(root, "data")
+        self.state_path = os.path.join(out, "state.json")
+        for d in (self.home, self.data):
+            os.makedirs(d)
+        for name in os.listdir(out):
+            if name.endswith(".png"):
+                os.remove(os.path.join(out, name))
+        if os.path.exists(self.state_path):
+            os.remove(self.state_path)
+
+    def say(self, text):
+        print(f"[{time.monotonic() - self.t0:5.1f} s] {text}", flush=True)
+
+    def env(self):
+        e = {k: v for k, v in os.environ.items() if not k.startswith(("SDL_", "XDG_", "WAYLAND"))}
+        e.update(DISPLAY=self.display, HOME=self.home,
+                 XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                 XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                 XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+        e.pop("XAUTHORITY", None)
+        return e
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.out, "xvfb.log"), "wb")
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=log, stderr=log)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise StepFailed("display", "Xvfb did not report a display number within 20 s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise StepFailed("display", f"Xvfb exited ({self.xvfb.wait()}); see xvfb.log")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.say(f"Xvfb on display {self.display}")
+
+    def start_game(self):
+        out = open(os.path.join(self.out, "game.out"), "wb")
+        err = open(os.path.join(self.out, "game.err"), "wb")
+        self.game = subprocess.Popen(
+            [self.game_path, "--seed", str(SEED), "--data-dir", self.data, "--state-out", self.state_path],
+            env=self.env(), stdout=out, stderr=err)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            self.check_running("window")
+            found = self.xdotool("search", "--name", "^Rail Rush$", check=False).split()
+            if found:
+                self.window = int(found[0])
+                break
+            time.sleep(0.1)
+        else:
+            raise StepFailed("window", "no window named Rail Rush opened within 20 s")
+        geometry = self.xdotool("getwindowgeometry", "--shell", str(self.window))
+        g = dict(line.split("=", 1) for line in geometry.split())
+        if (int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])) != (0, 0, WIDTH, HEIGHT):
+            raise StepFailed("window", f"the window is not {WIDTH}x{HEIGHT} at the top left: {g}")
+        self.xdotool("windowfocus", "--sync", str(self.window))
+        self.say(f"game window 0x{self.window:x}, pid {self.game.pid}")
+
+    def check_running(self, step):
+        if self.game.poll() is not None:
+            raise StepFailed(step, f"the game exited with code {self.game.returncode}")
+
+    def xdotool(self, *args, check=True):
+        done = subprocess.run(["xdotool", *map(str, args)], env=self.env(), capture_output=True, text=True,
+                              timeout=20)
+        if check and done.returncode != 0:
+            raise StepFailed("input", f"xdotool {' '.join(map(str, args))}: {done.stderr.strip()}")
+        return done.stdout
+
+    def grab(self):
+        done = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "rgb:-"],
+                              capture_output=True, timeout=20)
+        if done.returncode != 0 or len(done.stdout) != WIDTH * HEIGHT * 3:
+            raise StepFailed("screenshot", f"import failed: {done.stderr.decode(errors='replace').strip()}")
+        return Shot(done.stdout)
+
+    def keep(self, shot, name):
+        index = len(self.shots) + 1
+        path = os.path.join(self.out, f"{index:02d}-{name}.png")
+        shot.save_png(path)
+        self.shots.append((name, path))
+        if self.docs:
+            shutil.copyfile(path, os.path.join(self.docs, f"e2e-{index}-{name}.png"))
+
+    def wait_for(self, step, what, test, timeout, act=None, interval=0.1):
+        """Screenshots until test(shot) holds; act(shot) may answer what it sees meanwhile."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.check_running(step)
+            shot = self.grab()
+            if test(shot):
+                return shot
+            if time.monotonic() > deadline:
+                shot.save_png(os.path.join(self.out, f"failed-{step}.png"))
+                raise StepFailed(step, f"{what} did not show within {timeout:g} s (last screen: failed-{step}.png)")
+            if act:
+                act(shot)
+            time.sleep(interval)
+
+    def tap(self, x, y):
+        self.xdotool("mousemove", x, y, "click", "1")
+
+    def swipe(self, dx, dy, x=WIDTH // 2, y=HEIGHT * 5 // 8, steps=6):
+        """A finger's swipe: press, a few moves 16 ms apart, release."""
+        args = ["mousemove", x, y, "mousedown", "1"]
+        for k in range(1, steps + 1):
+            args += ["sleep", "0.016", "mousemove", x + dx * k // steps, y + dy * k // steps]
+        self.xdotool(*args, "mouseup", "1")
+
+    def key(self, name):
+        self.xdotool("key", name)
+
+    def close_window(self):
+        """What a window manager sends when the player clicks the window's close button."""
+        number = self.display.lstrip(":")
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
+            x.settimeout(10)
+            x.connect(f"/tmp/.X11-unix/X{number}")
+            x.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+            head = recv_exactly(x, 8)
+            if head[0] != 1:
+                raise StepFailed("close", "the X server refused the connection")
+            recv_exactly(x, struct.unpack("<H", head[6:8])[0] * 4)
+
+            def atom(name):
+                raw = name.encode()
+                pad = (4 - len(raw) % 4) % 4
+                x.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(raw) + pad) // 4, len(raw)) + raw + b"\0" * pad)
+                reply = recv_exactly(x, 32)
+                if reply[0] != 1:
+                    raise StepFailed("close", f"InternAtom {name} failed")
+                return struct.unpack("<I", reply[8:12])[0]
+
+            protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
+            event = struct.pack("<BBHII5I", 33, 32, 0, self.window, protocols, delete, 0, 0, 0, 0)
+            x.sendall(struct.pack("<BBHII", 25, 0, 11, self.window, 0) + event)
+            atom("WM_NAME")  # a round trip: the event has been taken
+
+    def stop(self):
+        for proc in (self.game, self.xvfb):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+
+def recv_exactly(sock, n):
+    data = b""
+    while len(data) < n:
+        chunk = sock.recv(n - len(data))
+        if not chunk:
+            raise StepFailed("close", "the X server closed the connection")
+        data += chunk
+    return data
+
+
+# --- What each screen must show -------------------------------------------------------------------
+
+def loading_shown(shot):
+    # The night-blue back, and the gold bar that has begun to fill from the left.
+    return shot.share((0, 120, WIDTH, 640), NIGHT, 12) > 0.85 and shot.share((68, 740, 120, 756), SUN, 40) > 0.6
+
+
+def advert_close_shown(shot):
+    return shot.share((462, 32, 508, 78), BERRY, 30) > 0.4
+
+
+def menu_shown(shot):
+    # The PLAY button, green above and below its white word, and the gold SHOP button; an advert's
+    # shade over the menu darkens both.
+    play = (shot.share((115, 767, 430, 782), LEAF, 20) > 0.9 and shot.share((115, 845, 430, 857), LEAF, 20) > 0.9
+            and 0.1 < shot.share((180, 790, 360, 840), WHITE, 30) < 0.6)
+    return play and shot.share((25, 282, 110, 315), SUN, 20) > 0.9
+
+
+def hud_shown(shot):
+    pause = shot.share((22, 22, 88, 88), SEA, 40) > 0.35
+    digits = shot.share((300, 30, 515, 85), WHITE, 40)
+    return pause and 0.03 < digits < 0.6
+
+
+def revive_shown(shot):
+    return (shot.share((125, 580, 415, 596), LEAF, 30) > 0.8 and shot.share((60, 240, 480, 250), NIGHT, 25) > 0.8
+            and shot.share((95, 497, 160, 512), BERRY, 40) > 0.6)
+
+
+def new_best_shown(shot):
+    # The dark card with its gold title on the slate back, and the figure standing in the middle.
+    card = shot.share((45, 60, 495, 78), BEST_CARD, 16) > 0.9 and shot.share((45, 230, 495, 240), BEST_CARD, 16) > 0.9
+    title = 0.2 < shot.share((55, 85, 485, 118), SUN, 30) < 0.8
+    back = shot.share((0, 270, 150, 840), SLATE, 16) > 0.95
+    figure = shot.share((200, 360, 340, 820), SLATE, 16) < 0.5
+    return card and title and back and figure
+
+
+def score_shown(shot):
+    return (shot.share((100, 60, 440, 110), SUN, 30) > 0.2 and shot.share((45, 460, 495, 500), SEA, 25) > 0.6
+            and shot.share((100, 708, 440, 722), LEAF, 30) > 0.8 and shot.share((0, 620, WIDTH, 680), NIGHT, 12) > 0.9)
+
+
+# --- The player's session -----------------------------------------------------------------------
+
+def play(s):
+    s.start_display()
+    s.start_game()
+
+    shot = s.wait_for("loading", "the loading screen", loading_shown, 15)
+    s.keep(shot, "loading")
+    s.say("loading screen up")
+
+    def close_advert(shot):
+        if advert_close_shown(shot):
+            s.say("a house advert is up: closing it with its X")
+            s.tap(485, 55)
+
+    shot = s.wait_for("menu", "the main menu's PLAY button", menu_shown, 60, act=close_advert, interval=0.2)
+    s.keep(shot, "menu")
+    s.say("main menu up")
+
+    s.tap(270, 815)
+    tapped = time.monotonic()
+    s.say("PLAY tapped")
+
+    def at(seconds):
+        left = tapped + seconds - time.monotonic()
+        if left < -0.3:
+            raise StepFailed("run", f"the driver fell {-left:.1f} s behind the run (machine too slow?)")
+        if left > 0:
+            time.sleep(left)
+
+    at(1.2)
+    shot = s.wait_for("run", "the HUD (pause button, score digits)", hud_shown, 3)
+    s.keep(shot, "run")
+    n, mid_x, _ = runner_spot(shot)
+    if n < 400:
+        raise StepFailed("run", f"the runner is not on screen ({n} pixels of its colours)")
+    s.say(f"run live, runner at x={mid_x:.0f} ({n} px)")
+
+    def moved(step, name, act, measure, least, watch):
+        """Does act, then watches the runner for `watch` seconds; the shot that moved it most is kept."""
+        n, x, y = runner_spot(s.grab())
+        if not n:
+            raise StepFailed(step, "the runner is not on screen before the move")
+        before = (x, y)
+        act()
+        best, best_shot = 0, None
+        until = time.monotonic() + watch
+        while time.monotonic() < until:
+            shot = s.grab()
+            n, x, y = runner_spot(shot)
+            if n:
+                d = measure(before, (x, y))
+                if d > best:
+                    best, best_shot = d, shot
+            time.sleep(0.03)
+        if best_shot is None or best < least:
+            if best_shot:
+                best_shot.save_png(os.path.join(s.out, f"failed-{step}.png"))
+            raise StepFailed(step, f"the runner moved {best:.0f} px the way of the {name}, less than {least}")
+        s.keep(best_shot, step)
+        s.say(f"{name}: the runner moved {best:.0f} px")
+
+    at(SWIPE_RIGHT_AT - 0.15)
+    moved("right", "swipe right", lambda: s.swipe(150, 0), lambda a, b: b[0] - a[0], 40, 0.7)
+    at(SWIPE_LEFT_AT - 0.15)
+    moved("left", "swipe left", lambda: s.swipe(-150, 0), lambda a, b: a[0] - b[0], 40, 0.7)
+    at(JUMP_AT - 0.15)
+    moved("jump", "Up key", lambda: s.key("Up"), lambda a, b: a[1] - b[1], 40, 1.0)
+
+    shot = s.wait_for("revive", "the revive offer after the crash", revive_shown, 10)
+    s.keep(shot, "revive")
+    s.say("crashed; the revive offer is up, letting it run out")
+
+    shot = s.wait_for("new-best", "the new best score", new_best_shown, 15)
+    time.sleep(0.5)
+    s.keep(s.grab(), "new-best")
+    s.say("new best shown; tapping to continue")
+    s.tap(270, 880)
+
+    shot = s.wait_for("score", "the score panel", score_shown, 10, act=close_advert)
+    time.sleep(2.5)  # the figures count up
+    shot = s.grab()
+    if not score_shown(shot):
+        raise StepFailed("score", "the score panel went away")
+    s.keep(shot, "score")
+    s.say("score panel up")
+
+    s.close_window()
+    s.say("window closed")
+    try:
+        code = s.game.wait(10)
+    except subprocess.TimeoutExpired:
+        raise StepFailed("close", "the game did not exit within 10 s of its window closing")
+    if code != 0:
+        raise StepFailed("close", f"the game exited with code {code}")
+    check_records(s)
+
+
+def check_records(s):
+    try:
+        with open(s.state_path) as f:
+            state = json.load(f)
+    except (OSError, ValueError) as e:
+        raise StepFailed("records", f"no final state in {s.state_path}: {e}")
+    if "panellost" not in state.get("panels", []):
+        raise StepFailed("records", f"the game did not end on the score panel: {state.get('panels')}")
+    save = os.path.join(s.data, "save.sqlite3")
+    if not os.path.exists(save):
+        raise StepFailed("records", f"no save at {save}")
+    with sqlite3.connect(f"file:{save}?mode=ro", uri=True) as db:
+        kv = dict(db.execute("SELECT key, value FROM kv"))
+    best = int(kv.get("coinmuving", 0))
+    # The middle train is at 53 points, the train on the right at 97, the high barriers past 150.
+    if best < 150:
+        raise StepFailed("records", f"the save's best score is {best}: the run did not get past the barriers' jump")
+    if state["store"].get("coinmuving") != best:
+        raise StepFailed("records", f"the game's last state and its save disagree on the best: "
+                                    f"{state['store'].get('coinmuving')} and {best}")
+    if int(kv.get("hd", 0)) != 1:
+        raise StepFailed("records", "the save does not record the finished tutorial")
+    with open(os.path.join(s.data, "railrush.log"), errors="replace") as f:
+        errors = [line.strip() for line in f if line.startswith("error")]
+    if errors:
+        raise StepFailed("records", "the game logged errors: " + "; ".join(errors[:5]))
+    s.say(f"save: best {best}, coins {kv.get('coin')}, tutorial done")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--game", required=True, help="the railrush binary")
+    parser.add_argument("--out", required=True, help="where the screenshots, logs and the install go")
+    parser.add_argument("--docs", help="also copy the screenshots here as e2e-N-STEP.png")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            print(f"play_in_window: {tool} is missing (scripts/install-deps installs it)", file=sys.stderr)
+            return 1
+    os.makedirs(args.out, exist_ok=True)
+    if args.docs:
+        os.makedirs(args.docs, exist_ok=True)
+    s = Session(os.path.abspath(args.game), os.path.abspath(args.out), args.docs, args.verbose)
+    try:
+        play(s)
+    except StepFailed as e:
+        print(f"FAILED at {e}", file=sys.stderr)
+        print(f"screenshots and logs: {s.out}", file=sys.stderr)
+        log = os.path.join(s.data, "railrush.log")
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                tail = f.readlines()[-15:]
+            print("game log (last lines):\n  " + "  ".join(tail), file=sys.stderr)
+        return 1
+    finally:
+        s.stop()
+    s.say(f"passed: {len(s.shots)} screenshots in {s.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
