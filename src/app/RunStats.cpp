@@ -112,7 +112,7 @@ LiveCounts RunStats::Take(double gameSeconds) {
 int RunStats::Format(const LiveCounts& c, char* out, size_t size) {
   const int n = std::snprintf(out, size,
                               "stats %.6g s: objects %zu, components %zu, bodies %d, colliders %d, routines %zu, blocks %zu, "
-                              "heap %.1f MiB, rss %.1f MiB, peak %.1f MiB",
+                              "heap %.2f MiB, rss %.1f MiB, peak %.1f MiB",
                               c.gameSeconds, c.objects, c.components, c.bodies, c.colliders, c.routines, c.blocks, c.heapMiB,
                               c.residentMiB, c.peakMiB);
   if (n < 0 || static_cast<size_t>(n) >= size) return n;
