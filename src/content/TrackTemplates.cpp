@@ -123,11 +123,14 @@ void rampFaces(rr::GameObject& ramp) {
   const float h = top - ground;
   const float angle = std::atan2(h, kRampLength);
   const float length = std::sqrt(h * h + kRampLength * kRampLength);
-  // The slope: a thin box tilted so that its top face is the ramp's surface.
+  // The slope: a box tilted so that its top face is the ramp's surface. The runner climbs it by
+  // being pushed out of it frame after frame, so it is thick: a runner sunk a little deeper than
+  // usual into a thin one would be pushed out of its underside and fall through the ramp.
+  constexpr float kSlopeThickness = 1.2f;
   const Vec3 mid(0, ground + h / 2, -kHalfCar + kRampLength / 2);
   const Vec3 normal(0, std::cos(angle), -std::sin(angle));
-  rr::GameObject& slope = AddFace(ramp, "slope", "upcamera", {0, 0, 0}, {kCarWidth, 0.3f, length});
-  slope.transform().setLocalPosition(mid - normal * 0.15f);
+  rr::GameObject& slope = AddFace(ramp, "slope", "upcamera", {0, 0, 0}, {kCarWidth, kSlopeThickness, length});
+  slope.transform().setLocalPosition(mid - normal * (kSlopeThickness / 2));
   slope.transform().setLocalEulerAngles(Vec3(-glm::degrees(angle), 0, 0));
   const float flat = kCarLength - kRampLength;
   AddFace(ramp, "top", "taungang", {0, top - 0.15f, kHalfCar - flat / 2}, {kCarWidth, 0.3f, flat});

@@ -34,14 +34,24 @@ constexpr float kRollSeconds = 0.52f;
 constexpr float kOncoming = 0.55f;
 constexpr float kRoofLevel = 3.2f;    // the top of a train car
 constexpr float kGroundTop = -0.165f;
+constexpr float kWellAbove = 1.5f;    // feet this far above the roofs: not running on them
+constexpr float kFallGravity = 40;   // how fast a fall gains speed, units per second per second
+constexpr float kFalling = 1.0f;      // coming down faster than this is a fall
+constexpr float kJumpTop = 3.0f;      // feet at the top of a plain jump are lower than this
 constexpr float kBehind = 3.5f;       // the other lanes are looked down from this far back
 constexpr int kGestureFrames = 6;  // a swipe is a few pointer events long
 constexpr float kCarHalf = 3.8f;      // half a train car's length
 constexpr float kSlopeLength = 6.0f;  // the ramp car's slope, from its front
 constexpr float kOncomingDrive = 10;  // an oncoming train's own speed toward the runner
-constexpr float kOncomingWakes = 50;  // ... once the runner is this close to where it stands
+constexpr float kOncomingWakes = 50;  // ... once the runner is this close to its home
+constexpr float kOncomingSleeps = 80; // ... until the runner is this far past it
+constexpr float kOncomingLeash = 45;  // further than this from home, it is put back home
+constexpr float kOncomingMinSpeed = 10;  // it keeps still while the runner is slower than this
+constexpr float kOncomingMargin = 0.6f;  // the runner's own half length, and a little more
 constexpr float kOpening = 300;       // the opening stretch has trains of its own, not the patterns
 constexpr int kChangeCells = 6;       // forward run of a lane change, the swipe's own frames included
+constexpr int kLeaveCells = 2;        // ... still in the lane it leaves this many cells on
+constexpr int kEnterCells = 1;        // ... and in the way of the next lane's from this cell on
 constexpr int kUrgent = 30;           // a lane closing this soon is left as soon as another will do
 constexpr int kSpacing = 10;          // a barrier this soon after another in the lane cannot be cleared too
 constexpr int kFallCells = 7;         // from a roof to the ground
@@ -155,9 +165,15 @@ void Autoplay::drive() {
   // The runner stands either on the ground or on the roofs: up at roof height (on a roof, off a
   // ramp) the roofs are the level to read the lanes at.
   const float feet = p.y - kFeetBelow;
-  const bool onTop = feet > kRoofLevel - 0.3f;
+  bool onTop = feet > kRoofLevel - 0.3f;
+  mapTrack(p, !flying && onTop);
+  int current = 0;
+  for (int i = 1; i < 3; ++i)
+    if (std::fabs(p.x - kLaneX[i]) < std::fabs(p.x - kLaneX[current])) current = i;
+  // Coming down from far above (a flight just ended), the runner lands on a roof only if there is
+  // one beneath it; else it is the ground ahead that matters.
+  if (onTop && feet > kRoofLevel + kWellAbove && !(cells_[current][kRunnerCell] & (kRoof | kRamp))) onTop = false;
   const float base = !flying && onTop ? kRoofLevel : kGroundTop;
-  mapTrack(p, base > kGroundTop);
   countCoins(base, p.z, flying);
   plan();
 
@@ -166,15 +182,20 @@ void Autoplay::drive() {
     --cooldown_;
     return;
   }
-  int current = 0;
-  for (int i = 1; i < 3; ++i)
-    if (std::fabs(p.x - kLaneX[i]) < std::fabs(p.x - kLaneX[current])) current = i;
   const Lane& here = lanes_[current];
   const unsigned char at = cells_[current][kRunnerCell] | cells_[current][kRunnerCell + 1];
   const int level = onTop || (at & (kRoof | kRamp)) ? 1 : 0;
 
   // A jump or a roll in the middle of a lane change would stop it dead.
   const bool settled = std::fabs(v.x) < 0.5f && std::fabs(p.x - kLaneX[current]) < 0.15f;
+  // Coming down from a flight (the jetpack's flag stays up until the landing): over to the lane
+  // that is best to land in.
+  if (settled && feet > kRoofLevel + kWellAbove && v.y < -kFalling) {
+    const int target = landingLane(current, feet, -v.y);
+    if (target > current) swipe(3);
+    else if (target < current) swipe(2);
+    return;
+  }
   // At the edge of a roof, over the gap when that gets further than dropping down.
   if (!flying && settled && onTop && runner.alowjupm && std::fabs(v.y) < 0.5f) {
     int edge = kRunnerCell + 1;
@@ -193,11 +214,14 @@ void Autoplay::drive() {
     const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
     const float jump = std::fmin(here.jump < here.wall ? here.jump : 1e9f, static_cast<float>(nearest(current, kJump)));
     const float roll = std::fmin(here.roll < here.wall ? here.roll : 1e9f, static_cast<float>(nearest(current, kRoll)));
-    if (jump / speed >= 0.08f && jump / speed <= 0.3f && runner.alowjupm && std::fabs(v.y) < 0.5f && jump < roll)
+    // On sneakers the runner bounces off whatever it lands on; it may jump again all the same.
+    const bool grounded = std::fabs(v.y) < 0.5f || Manageritem::giay;
+    if (jump / speed >= 0.08f && jump / speed <= 0.3f && runner.alowjupm && grounded && jump < roll)
       return swipe(0);
     // One roll per barrier: a second would end the first's short stance early. A roll in the air
-    // brings the runner down at once, so only once past what it was jumping.
-    if (roll / speed >= 0.05f && roll / speed <= 0.3f && rollHold_ <= 0 && roll < jump) {
+    // brings the runner down at once, so only once past what it was jumping; but from higher than
+    // a jump goes it would slow a fall, and end before the landing.
+    if (roll / speed >= 0.05f && roll / speed <= 0.3f && rollHold_ <= 0 && roll < jump && feet < kJumpTop) {
       rollHold_ = kRollSeconds;
       return swipe(1);
     }
@@ -206,6 +230,39 @@ void Autoplay::drive() {
   const int target = chooseLane(current, level, onTop);
   if (target > current) swipe(3);
   else if (target < current) swipe(2);
+}
+
+// The cell the runner comes down at from `drop` above, falling at `fall` and gaining speed.
+int Autoplay::landingCell(float drop, float fall) const {
+  const float seconds = (std::sqrt(fall * fall + 2 * kFallGravity * std::fmax(drop, 0.0f)) - fall) / kFallGravity;
+  const float perSecond = Playermuving::speedmuving * rr::Time::timeScale();
+  return std::min(kCells - 1, kRunnerCell + static_cast<int>(std::lround(seconds * perSecond)));
+}
+
+// Of this lane and those beside it, the one that gets furthest from where the runner comes down:
+// onto a roof where there is one beneath, else the ground, as long as nothing stands there.
+int Autoplay::landingLane(int current, float feet, float fall) const {
+  const int onRoof = landingCell(feet - kRoofLevel, fall);
+  const int onGround = landingCell(feet - kGroundTop, fall);
+  int best = current, bestReach = -1;
+  for (const int lane : {current, current - 1, current + 1}) {
+    if (lane < 0 || lane > 2) continue;
+    int r = 0;
+    const unsigned char roof = cells_[lane][onRoof];
+    if ((roof & kRoof) && !(roof & kRoofBlock)) {
+      r = reach_[1][lane][onRoof];
+    } else {
+      bool clear = true;
+      for (int c = std::max(0, onGround - 1); c <= std::min(kCells - 1, onGround + 1); ++c)
+        clear = clear && !(cells_[lane][c] & (kBlock | kJump | kRoll));
+      r = clear ? reach_[0][lane][onGround] : onGround - 1;
+    }
+    if (r > bestReach) {
+      best = lane;
+      bestReach = r;
+    }
+  }
+  return best;
 }
 
 void Autoplay::swipe(int dir) {
@@ -295,9 +352,6 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
   for (auto& lane : cells_) lane.fill(0);
   for (auto& gap : poles_) gap.fill(0);
   const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
-  // Where the runner meets an oncoming train: both close the gap.
-  const float drive = kOncomingDrive / speed;
-  const float meet = 1 / (1 + drive);
   const float far = origin_ + kCells;
   bool laidOut = false;  // the patterns' obstacles are about: they are the whole story
   if (const Makesupway* track = Makesupway::makemap) {
@@ -316,12 +370,7 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
         if (name == "makeemtyshipdie") {
           if (inLane) mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock | kRoof);
         } else if (name == "makeemtyshipdiemuving") {
-          // It sets off toward the runner once the runner is near its home: where the two meet.
-          const rr::Transform* body = o->transform().childCount() > 0 ? o->transform().Find("tauchetdi") : nullptr;
-          const float z = body ? body->position().z : q.z;
-          const float start = std::fmax(at.z, q.z - kOncomingWakes);
-          auto seen = [&](float w) { return (w + start * drive) * meet; };
-          if (inLane) mark(lane, seen(z - kCarHalf), seen(z + kCarHalf), kBlock);
+          if (inLane) markOncoming(lane, *o, at.z, speed);
         } else if (name == "makeemtyship") {
           if (inLane) {
             mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock);
@@ -375,6 +424,27 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
       if (since > 1 && since < kSpacing) lane[c] |= kBlock;
       (roll ? rolled : jumped) = c;
     }
+  }
+}
+
+// Where an oncoming train's body stands when the runner reaches each cell: it drives toward the
+// runner while the runner is near its home, and is put back home whenever it strays too far, so
+// a train already driven part of its way (its pattern laid again before it got home) comes at
+// the runner sooner, and may come a second time.
+void Autoplay::markOncoming(int lane, const rr::GameObject& train, float runnerZ, float speed) {
+  const rr::Transform* body = train.transform().childCount() > 0 ? train.transform().Find("tauchetdi") : nullptr;
+  if (!body) return;
+  const float home = train.transform().position().z;
+  const float driven0 = home - body->position().z;  // how far it has come already
+  const bool drives = Playermuving::speedmuving > kOncomingMinSpeed;
+  const float wake = std::fmax(0.0f, (home - kOncomingWakes - runnerZ) / speed);
+  const float sleep = std::fmax(0.0f, (home + kOncomingSleeps - runnerZ) / speed);
+  for (int c = 0; c < kCells; ++c) {
+    const float z = origin_ + static_cast<float>(c) + 0.5f;
+    const float t = std::fmax(0.0f, (z - runnerZ) / speed);
+    float driven = driven0 + (drives ? kOncomingDrive * (std::clamp(t, wake, sleep) - wake) : 0.0f);
+    if (driven > kOncomingLeash) driven = std::fmod(driven - kOncomingLeash, kOncomingLeash);
+    if (std::fabs(z - (home - driven)) < kCarHalf + kOncomingMargin) cells_[lane][c] |= kBlock;
   }
 }
 
@@ -433,8 +503,9 @@ int Autoplay::across(int level, int lane, int c, int dir, bool onTop, int* clear
   bool roof = level == 1;
   for (int j = std::max(0, c - 1); j <= end; ++j) {
     if (poles_[gap][j]) return -1;
+    if (j <= c + kLeaveCells && (cells_[lane][j] & (level == 1 ? kRoofBlock : kBlock | kRamp))) return -1;
+    if (j < c + kEnterCells) continue;
     const unsigned char f = cells_[to][j];
-    if (j <= c + 1 && (cells_[lane][j] & (level == 1 ? kRoofBlock : kBlock | kRamp))) return -1;
     if (level == 1) {
       if (f & (kRoofBlock | kRamp)) return -1;
       if (!(f & kRoof)) roof = false;  // off the edge: the runner drops down into that lane

@@ -1,9 +1,10 @@
 #pragma once
 // The playtester: a bot that plays the game through the player's own input. It maps the next 72
 // units of all three lanes from the obstacles the track has laid out (and, where there are none
-// such, from rays against the track's colliders), works out how far each lane and level gets with
-// the best lane changes, jumps and rolls from there, and swipes accordingly; between runs it
-// presses the buttons a player would press.
+// such, from rays against the track's colliders), with each oncoming train where it will be when
+// the runner gets there, works out how far each lane and level gets with the best lane changes,
+// jumps and rolls from there, and swipes accordingly; coming down from a flight it steers for the
+// best place to land. Between runs it presses the buttons a player would press.
 #include <array>
 
 #include "platform/engine/Component.h"
@@ -58,6 +59,7 @@ class Autoplay : public rr::Component {
   static constexpr int kRunnerCell = 2;  // cells behind the runner, for what is already alongside
   void mapTrack(const rr::Vec3& at, bool high);
   void mark(int lane, float z0, float z1, unsigned char flags);
+  void markOncoming(int lane, const rr::GameObject& train, float runnerZ, float speed);
   void plan();
   int forward(int level, int lane, int c, bool straight = false) const;
   int across(int level, int lane, int c, int dir, bool onTop, int* clear = nullptr) const;
@@ -65,6 +67,8 @@ class Autoplay : public rr::Component {
   int roofAcross(int lane, int n) const;
   bool landing(int lane, int n) const;
   int chooseLane(int current, int level, bool onTop) const;
+  int landingCell(float drop, float fall) const;
+  int landingLane(int current, float feet, float fall) const;
   void swipe(int dir);  // 0 up, 1 down, 2 left, 3 right
   void noteRunEnd();
 

@@ -31,6 +31,7 @@ const std::array<const char*, Playermuving::kCharacters> Playermuving::kCharacte
 namespace {
 
 constexpr float kLaneWidth = 2.5f;
+constexpr float kLaneArrival = 0.001f;  // a lane change this close to a full lane width has arrived
 constexpr float kGroundY = 0.8f;  // the runner's reference point when it stands on the ground
 constexpr float kModelBelow = 1;  // the visible model stands this much lower
 const rr::Vec3 kMenuSpot{-1.25f, 0, -7};
@@ -214,7 +215,9 @@ rr::Routine Playermuving::CheckStop() {
     const float clamped = rr::Clamp(x(), poinstart - kLaneWidth, poinstart + kLaneWidth);
     if (clamped != x()) setX(clamped);
     distince = std::fabs(x() - poinstart);
-    if (distince >= kLaneWidth) {
+    // High up the runner is held within the outer lanes; a start a hair off its lane's centre (a
+    // jetpack leaves it so) would then never see the full width and slide on into the wall.
+    if (distince >= kLaneWidth - kLaneArrival) {
       setVelocity({0, 0, 0});
       StartRoutine(backtotruposison());
       co_return;

@@ -19,6 +19,8 @@ void Shipmuving::Awake() {
   if (rr::Transform* body = transform().Find("tauchetdi")) con = &body->gameObject();
 }
 
+void Shipmuving::OnEnable() { sendHome(); }
+
 void Shipmuving::Update() {
   const Playermuving* runner = Playermuving::player;
   rr::GameObject* body = con.get();

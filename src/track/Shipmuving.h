@@ -1,6 +1,9 @@
 #pragma once
 // The oncoming train of the patterns: its body drives toward the runner once the runner is close,
 // and goes back to where the pattern put it (its home) once passed, so the pattern can be laid again.
+// A passed train is hidden before the runner is far enough past it to send it home, so it goes home
+// when it is shown again too: a pattern laid again never brings a train already part-way down its
+// lane, which would then jump home at its leash and come a second time.
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -12,6 +15,7 @@ class Shipmuving : public rr::Component {
   rr::Ref<rr::GameObject> con;  // the body that drives: the child "tauchetdi"
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:

@@ -144,6 +144,17 @@ TEST_F(Runner, AfterAFlightTheOuterLaneRefusesToGoFurther) {
   EXPECT_NEAR(pos().x, 0, kDrift) << "a lane centre again";
 }
 
+TEST_F(Runner, ALaneChangeHighUpFromAHairOffCentreStillArrives) {
+  GoLive();
+  // Where a jetpack lets go: high above the track, a hair beside the lane's centre.
+  runner().transform().setPosition({1e-4f, 20, pos().z});
+  runner().StartRoutine(runner().Muvingleft());
+  Frames(45);
+  ASSERT_GT(pos().y, 9) << "still high enough to be held within the outer lanes";
+  EXPECT_NEAR(pos().x, 2.5f, kDrift);
+  EXPECT_NEAR(vel().x, 0, 0.01) << "the push ends at the lane instead of carrying on into the wall";
+}
+
 TEST_F(Runner, ASecondSwipeWaitsForTheFirstToSettle) {
   GoLive();
   runner().StartRoutine(runner().Muvingleft());

@@ -73,6 +73,26 @@ TEST_F(Trains, ABodyPushedPastItsLeashSnapsHome) {
   EXPECT_NEAR(body.transform().position().x, 2.5f, 1e-3);
 }
 
+TEST_F(Trains, ATrainHiddenPartWayStartsFromHomeWhenItsPatternIsLaidAgain) {
+  Playermuving& runner = Runner(0);
+  runner.setEnabled(false);
+  rr::GameObject& train = rr::Instantiate(content::OncomingTrain(), {0, 1.6f, 500}, rr::Quat(1, 0, 0, 0));
+  rr::Engine::RunFrames(1);
+  rr::GameObject& body = *train.GetComponent<Shipmuving>()->con;
+  Playermuving::isplay = true;
+  MoveRunner(470);
+  rr::Engine::RunFrames(60);  // a second of driving: 10 units down the lane
+  ASSERT_LT(body.transform().position().z, 495.0f);
+  // Passed and hidden by the track volume, then laid again further on.
+  train.SetActive(false);
+  train.transform().setPosition({0, 1.6f, 800});
+  train.SetActive(true);
+  EXPECT_NEAR(body.transform().position().z, 800, 1e-3) << "the pattern brings it at its home";
+  MoveRunner(700);
+  rr::Engine::RunFrames(30);
+  EXPECT_NEAR(body.transform().position().z, 800, 1e-3) << "and it waits there for the runner";
+}
+
 TEST_F(Trains, AnIntroTrainWrapsRoundOnceItReachesTen) {
   struct Case {
     float x, after;
