@@ -1,42 +1,47 @@
 #!/usr/bin/env python3
 """Plays Rail Rush in a real window, the way a player does, and checks what the screen shows.
 
-A private X server (Xvfb, 540x960) runs the real `railrush` binary on a fresh install: a temporary
-data directory, HOME and XDG directories, and a fixed seed. xdotool is the only way in: mouse
-swipes and taps on the window and key presses, like a player's. Every step is a screenshot of the
-whole screen, saved in the output directory and checked for the pixels that tell the step:
+A private X server (Xvfb, 540x960, on a display number it picks itself) runs the real `railrush`
+binary on a fresh install: a temporary data directory, HOME and XDG directories, and a fixed seed.
+xdotool is the player's hands: mouse swipes and taps on the window and key presses. Every step is a
+screenshot of the whole screen (read straight from the X server), saved in the output directory
+and checked for the pixels that tell the step:
 
-   1 loading    the loading screen's night-blue back and its gold bar
+   1 loading    the loading screen's night-blue back and its gold bar filling
    2 menu       the house advert (if one opens) closed with its X; the green PLAY button, gold SHOP
    3 run        PLAY tapped: the pause button and the HUD's white score digits; the runner on screen
-   4 right      a mouse swipe to the right: the runner leaves the middle lane past the first train
-   5 left       a mouse swipe to the left: back to the middle, past the train on the right
+   4 right      a mouse swipe to the right: the runner leaves the middle lane before the first train;
+                the HUD's score has moved on
+   5 left       a mouse swipe to the left: back to the middle, before the train on the right
    6 jump       the Up key: the runner rises over the low barriers
    7 revive     no roll under the high barriers: the run ends and the "save me" offer shows its
-                green USE KEYS button and its red countdown; the player lets it run out
-   8 new best   the first run's score is a best: its card and the figure; a tap carries on
+                green USE KEYS button and its red countdown, which runs down; the player lets it
+   8 new best   the first run's score is a best: its card on the slate back, and the figure; a tap
    9 score      the score panel: gold RUN OVER, the blue card, green PLAY AGAIN
   10 close      the window is closed as a window manager closes it (WM_DELETE_WINDOW); the game
-                exits with 0, its last state shows the score panel, and the save holds the best
-                score, the banked coins and the finished tutorial
+                exits with 0, its last state shows the score panel, and the save holds a best score
+                that only a run past both trains and over the low barriers reaches, and the
+                finished tutorial; its log holds no error
 
 The first run of a fresh install is the tutorial stretch: one train in the middle lane, one on the
 right, a row of low barriers and a row of high ones, always in the same places. The moves are timed
-from the tap on PLAY by the stretch's own layout (the tutorial runs at 0.6 of normal speed), each
-with more than a second of room, and checked on the screen after they are made.
+from the tap on PLAY by the stretch's layout (MOVES below), each in the middle of a window of about
+a second, and checked on the screen after they are made.
 
-    tests/e2e/play_in_window.py --game build/railrush --out /tmp/shots [--docs docs/screenshots]
+    tests/e2e/play_in_window.py --game build/railrush --out /tmp/e2e [--docs docs/screenshots]
 
 Exit status 0 when every step passes; otherwise 1, naming the step that failed, with its
-screenshots and the game's log kept in the output directory.
+screenshots (failed-STEP.png is the last screen seen) and the game's log kept in the output
+directory.
 """
 
 import argparse
-import colorsys
+import ctypes
 import json
 import os
 import select
 import shutil
+import signal
 import socket
 import sqlite3
 import struct
@@ -59,15 +64,16 @@ WHITE = (0xFF, 0xFF, 0xFF)
 BEST_CARD = (0x26, 0x34, 0x4F)
 SLATE = (0x8C, 0xA1, 0xB8)
 
-# Seconds after the tap on PLAY, on the tutorial stretch. The run goes live 0.8 s after the tap and
-# takes swipes from 2.45 s, when it reaches full pace. The runner meets the middle train at 4.2 s
-# unless it has swiped right by 3.8 s; it meets the train on the right at 6.2 s unless it has swiped
-# back left between 4.9 s (past the middle train's end) and 6.0 s; it clears the low barriers with a
-# jump from 6.5 s to 7.4 s; the high barriers, with no roll, end the run at 9.3 s. Each move is made
-# in the middle of its window.
-SWIPE_RIGHT_AT = 3.1
-SWIPE_LEFT_AT = 5.45
-JUMP_AT = 6.95
+# The moves, in seconds after the tap on PLAY, on the tutorial stretch. The run goes live 0.8 s after
+# the tap and takes swipes from 2.45 s, when it reaches full pace. The runner meets the middle train
+# at 4.2 s unless it has swiped right by 3.8 s; it meets the train on the right at 6.2 s unless it
+# has swiped back left between 4.9 s (past the middle train's end) and 6.0 s; it clears the low
+# barriers with a jump from 6.5 s to 7.4 s; the high barriers, with no roll, end the run at 9.3 s.
+# Each move is made in the middle of its window and must be on its way before `latest`.
+#   step, what, when, latest, least movement on screen (px), how long it may take to show (s)
+MOVES = [("right", "swipe right", 3.1, 3.6, 40, 1.0),
+         ("left", "swipe left", 5.45, 5.85, 40, 1.0),
+         ("jump", "Up key", 6.95, 7.3, 40, 1.2)]
 
 
 class StepFailed(Exception):
@@ -116,33 +122,113 @@ class Shot:
             f.write(chunk(b"IEND", b""))
 
 
-def is_runner_pixel(r, g, b):
-    # The first character of a fresh install wears a light blue dress (0x8ECAE6); lit and shaded it
-    # stays this blue, while the rails' pale cyan is far less saturated and the sky lies higher up.
-    h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)
-    return 0.53 < h < 0.60 and 0.30 < s < 0.55 and v > 0.70
-
-
 def runner_spot(shot, top=300):
-    """(pixels, mean x, mean y) of the runner's dress below `top`, or (0, None, None)."""
+    """(pixels, mean x, mean y) of the runner's dress below `top`, or (0, None, None).
+
+    The first character of a fresh install wears a light blue dress (0x8ECAE6). Lit and shaded it
+    keeps its hue (191 to 216 degrees), a middling saturation (0.30 to 0.55) and a bright value
+    (over 0.7); the rails' pale cyan is far less saturated, and the sky lies higher up."""
     n = sx = sy = 0
+    w, rgb = shot.w, shot.rgb
     for y in range(top, shot.h, 2):
-        row = y * shot.w * 3
-        for x in range(0, shot.w, 2):
-            i = row + x * 3
-            if is_runner_pixel(shot.rgb[i], shot.rgb[i + 1], shot.rgb[i + 2]):
+        row = y * w * 3
+        for k, b in enumerate(rgb[row + 2:row + w * 3:6]):
+            if b <= 178:
+                continue
+            i = row + k * 6
+            r, g = rgb[i], rgb[i + 1]
+            span = b - r
+            if r <= g <= b and 0.30 * b < span < 0.55 * b and 0.40 * span < g - r < 0.817 * span:
                 n += 1
-                sx += x
+                sx += 2 * k
                 sy += y
     return (n * 4, sx / n, sy / n) if n else (0, None, None)
 
 
 # --- The X server, the game and the player's hands ----------------------------------------------
 
+def die_with_parent():
+    """In the child before exec: the X server and the game end if this driver is killed outright."""
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+class XServer:
+    """A bare X11 client on the server's local socket, for what xdotool does not do: reading the
+    screen (GetImage) and sending the window manager's close message."""
+
+    def __init__(self, display):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(20)
+        self.sock.connect(f"/tmp/.X11-unix/X{display.lstrip(':')}")
+        self.sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+        head = self.recv(8)
+        extra = self.recv(struct.unpack("<H", head[6:8])[0] * 4)
+        if head[0] != 1:
+            raise StepFailed("display", "the X server refused the connection")
+        vendor_len, _, _, formats, byte_order = struct.unpack("<HHBBB", extra[16:23])
+        at = 32 + (vendor_len + 3) // 4 * 4
+        bpp = {extra[at + 8 * i]: extra[at + 8 * i + 1] for i in range(formats)}
+        at += 8 * formats
+        self.root, = struct.unpack("<I", extra[at:at + 4])
+        visual, = struct.unpack("<I", extra[at + 32:at + 36])
+        depths, at = extra[at + 39], at + 40
+        masks = None
+        for _ in range(depths):
+            visuals, = struct.unpack("<H", extra[at + 2:at + 4])
+            for v in range(visuals):
+                entry = extra[at + 8 + 24 * v:at + 32 + 24 * v]
+                if struct.unpack("<I", entry[:4])[0] == visual:
+                    masks = struct.unpack("<III", entry[8:20])
+            at += 8 + 24 * visuals
+        # Pixels come as 32-bit little-endian words of 0x00RRGGBB: bytes B, G, R, unused.
+        if byte_order != 0 or bpp.get(24) != 32 or masks != (0xFF0000, 0xFF00, 0xFF):
+            raise StepFailed("display", f"unexpected pixel format: byte order {byte_order}, {bpp.get(24)} bits "
+                                        f"a pixel, masks {masks}")
+
+    def recv(self, n):
+        data = bytearray()
+        while len(data) < n:
+            chunk = self.sock.recv(min(n - len(data), 1 << 20))
+            if not chunk:
+                raise StepFailed("display", "the X server closed the connection")
+            data += chunk
+        return bytes(data)
+
+    def reply(self):
+        while True:
+            head = self.recv(32)
+            if head[0] == 1:
+                return head + self.recv(struct.unpack("<I", head[4:8])[0] * 4)
+            if head[0] == 0:
+                raise StepFailed("display", f"the X server answered with error {head[1]}")
+            # An event every client gets (xdotool's keys send MappingNotify): not ours to answer.
+
+    def atom(self, name):
+        raw = name.encode()
+        pad = b"\0" * ((4 - len(raw) % 4) % 4)
+        self.sock.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(raw) + len(pad)) // 4, len(raw)) + raw + pad)
+        return struct.unpack("<I", self.reply()[8:12])[0]
+
+    def screen(self):
+        """The whole screen, as RGB bytes."""
+        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, 0, 0, WIDTH, HEIGHT, 0xFFFFFFFF))
+        words = self.reply()[32:32 + WIDTH * HEIGHT * 4]
+        rgb = bytearray(WIDTH * HEIGHT * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = words[2::4], words[1::4], words[0::4]
+        return bytes(rgb)
+
+    def close_window(self, window):
+        """What a window manager sends when the player clicks the window's close button."""
+        protocols, delete = self.atom("WM_PROTOCOLS"), self.atom("WM_DELETE_WINDOW")
+        event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
+        self.sock.sendall(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
+        self.atom("WM_NAME")  # a round trip: the server has taken the event (or answers its error)
+
+
 class Session:
-    def __init__(self, game, out, docs, verbose):
-        self.game_path, self.out, self.docs, self.verbose = game, out, docs, verbose
-        self.xvfb = self.game = None
+    def __init__(self, game, out, docs):
+        self.game_path, self.out, self.docs = game, out, docs
+        self.xvfb = self.game = self.x = None
         self.display = None
         self.window = None
         self.shots = []
@@ -178,7 +264,7 @@ class Session:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=log, stderr=log)
+            pass_fds=(write_end,), stdout=log, stderr=log, preexec_fn=die_with_parent)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 20
@@ -192,6 +278,7 @@ class Session:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
+        self.x = XServer(self.display)
         self.say(f"Xvfb on display {self.display}")
 
     def start_game(self):
@@ -199,7 +286,7 @@ class Session:
         err = open(os.path.join(self.out, "game.err"), "wb")
         self.game = subprocess.Popen(
             [self.game_path, "--seed", str(SEED), "--data-dir", self.data, "--state-out", self.state_path],
-            env=self.env(), stdout=out, stderr=err)
+            env=self.env(), stdout=out, stderr=err, preexec_fn=die_with_parent)
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
             self.check_running("window")
@@ -229,11 +316,7 @@ class Session:
         return done.stdout
 
     def grab(self):
-        done = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "rgb:-"],
-                              capture_output=True, timeout=20)
-        if done.returncode != 0 or len(done.stdout) != WIDTH * HEIGHT * 3:
-            raise StepFailed("screenshot", f"import failed: {done.stderr.decode(errors='replace').strip()}")
-        return Shot(done.stdout)
+        return Shot(self.x.screen())
 
     def keep(self, shot, name):
         index = len(self.shots) + 1
@@ -272,30 +355,7 @@ class Session:
         self.xdotool("key", name)
 
     def close_window(self):
-        """What a window manager sends when the player clicks the window's close button."""
-        number = self.display.lstrip(":")
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
-            x.settimeout(10)
-            x.connect(f"/tmp/.X11-unix/X{number}")
-            x.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
-            head = recv_exactly(x, 8)
-            if head[0] != 1:
-                raise StepFailed("close", "the X server refused the connection")
-            recv_exactly(x, struct.unpack("<H", head[6:8])[0] * 4)
-
-            def atom(name):
-                raw = name.encode()
-                pad = (4 - len(raw) % 4) % 4
-                x.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(raw) + pad) // 4, len(raw)) + raw + b"\0" * pad)
-                reply = recv_exactly(x, 32)
-                if reply[0] != 1:
-                    raise StepFailed("close", f"InternAtom {name} failed")
-                return struct.unpack("<I", reply[8:12])[0]
-
-            protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
-            event = struct.pack("<BBHII5I", 33, 32, 0, self.window, protocols, delete, 0, 0, 0, 0)
-            x.sendall(struct.pack("<BBHII", 25, 0, 11, self.window, 0) + event)
-            atom("WM_NAME")  # a round trip: the event has been taken
+        self.x.close_window(self.window)
 
     def stop(self):
         for proc in (self.game, self.xvfb):
@@ -306,16 +366,6 @@ class Session:
                 except subprocess.TimeoutExpired:
                     proc.kill()
                     proc.wait()
-
-
-def recv_exactly(sock, n):
-    data = b""
-    while len(data) < n:
-        chunk = sock.recv(n - len(data))
-        if not chunk:
-            raise StepFailed("close", "the X server closed the connection")
-        data += chunk
-    return data
 
 
 # --- What each screen must show -------------------------------------------------------------------
@@ -339,13 +389,38 @@ def menu_shown(shot):
 
 def hud_shown(shot):
     pause = shot.share((22, 22, 88, 88), SEA, 40) > 0.35
-    digits = shot.share((300, 30, 515, 85), WHITE, 40)
+    digits = shot.share(SCORE_DIGITS, WHITE, 40)
     return pause and 0.03 < digits < 0.6
 
 
 def revive_shown(shot):
     return (shot.share((125, 580, 415, 596), LEAF, 30) > 0.8 and shot.share((60, 240, 480, 250), NIGHT, 25) > 0.8
             and shot.share((95, 497, 160, 512), BERRY, 40) > 0.6)
+
+
+def countdown_length(shot):
+    """How far the revive offer's red countdown bar reaches, in pixels."""
+    return sum(1 for x in range(90, 452) if shot.share((x, 503, x + 1, 508), BERRY, 40) > 0.5)
+
+
+def white_changed(a, b, box):
+    """The share of the pixels in box that are white in one shot and not in the other: digits that
+    changed, whatever moves behind their translucent box."""
+    x0, y0, x1, y1 = box
+
+    def white(p):
+        return min(p) > 215
+
+    n = total = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            total += 1
+            if white(a.px(x, y)) != white(b.px(x, y)):
+                n += 1
+    return n / max(total, 1)
+
+
+SCORE_DIGITS = (300, 30, 515, 85)
 
 
 def new_best_shown(shot):
@@ -385,55 +460,60 @@ def play(s):
     tapped = time.monotonic()
     s.say("PLAY tapped")
 
-    def at(seconds):
+    def at(step, seconds, latest):
         left = tapped + seconds - time.monotonic()
-        if left < -0.3:
-            raise StepFailed("run", f"the driver fell {-left:.1f} s behind the run (machine too slow?)")
         if left > 0:
             time.sleep(left)
+        elif time.monotonic() - tapped > latest:
+            raise StepFailed(step, f"the move could not be made by {latest} s into the run (at "
+                                   f"{time.monotonic() - tapped:.2f} s): the machine is too slow for the driver")
 
-    at(1.2)
+    at("run", 1.2, 3)
     shot = s.wait_for("run", "the HUD (pause button, score digits)", hud_shown, 3)
     s.keep(shot, "run")
+    first_hud = shot
     n, mid_x, _ = runner_spot(shot)
     if n < 400:
         raise StepFailed("run", f"the runner is not on screen ({n} pixels of its colours)")
     s.say(f"run live, runner at x={mid_x:.0f} ({n} px)")
 
-    def moved(step, name, act, measure, least, watch):
-        """Does act, then watches the runner for `watch` seconds; the shot that moved it most is kept."""
+    acts = {"right": lambda: s.swipe(150, 0), "left": lambda: s.swipe(-150, 0), "jump": lambda: s.key("Up")}
+    # How far the runner went the move's way on screen, from the spot before to the spot after.
+    toward = {"right": lambda a, b: b[0] - a[0], "left": lambda a, b: a[0] - b[0], "jump": lambda a, b: a[1] - b[1]}
+    for step, what, when, latest, least, watch in MOVES:
+        at(step, when - 0.1, latest)
         n, x, y = runner_spot(s.grab())
         if not n:
             raise StepFailed(step, "the runner is not on screen before the move")
         before = (x, y)
-        act()
+        acts[step]()
+        # Watched until it has clearly moved (twice the least), the shot of its furthest kept.
         best, best_shot = 0, None
         until = time.monotonic() + watch
-        while time.monotonic() < until:
+        while time.monotonic() < until and best < 2 * least:
             shot = s.grab()
             n, x, y = runner_spot(shot)
-            if n:
-                d = measure(before, (x, y))
-                if d > best:
-                    best, best_shot = d, shot
-            time.sleep(0.03)
-        if best_shot is None or best < least:
+            if n and toward[step](before, (x, y)) > best:
+                best, best_shot = toward[step](before, (x, y)), shot
+            time.sleep(0.02)
+        if best < least:
             if best_shot:
                 best_shot.save_png(os.path.join(s.out, f"failed-{step}.png"))
-            raise StepFailed(step, f"the runner moved {best:.0f} px the way of the {name}, less than {least}")
+            raise StepFailed(step, f"after the {what} the runner moved {best:.0f} px that way, less than {least}")
         s.keep(best_shot, step)
-        s.say(f"{name}: the runner moved {best:.0f} px")
-
-    at(SWIPE_RIGHT_AT - 0.15)
-    moved("right", "swipe right", lambda: s.swipe(150, 0), lambda a, b: b[0] - a[0], 40, 0.7)
-    at(SWIPE_LEFT_AT - 0.15)
-    moved("left", "swipe left", lambda: s.swipe(-150, 0), lambda a, b: a[0] - b[0], 40, 0.7)
-    at(JUMP_AT - 0.15)
-    moved("jump", "Up key", lambda: s.key("Up"), lambda a, b: a[1] - b[1], 40, 1.0)
+        s.say(f"{what} at {time.monotonic() - tapped:.2f} s: the runner moved {best:.0f} px")
+        if step == "right" and white_changed(first_hud, s.grab(), SCORE_DIGITS) < 0.02:
+            raise StepFailed("right", "the HUD's score did not change as the runner ran")
 
     shot = s.wait_for("revive", "the revive offer after the crash", revive_shown, 10)
     s.keep(shot, "revive")
-    s.say("crashed; the revive offer is up, letting it run out")
+    full = countdown_length(shot)
+    s.say(f"crashed; the revive offer is up (countdown {full} px), letting it run out")
+    time.sleep(0.5)
+    later = s.grab()
+    if revive_shown(later) and countdown_length(later) >= full - 10:
+        later.save_png(os.path.join(s.out, "failed-revive.png"))
+        raise StepFailed("revive", f"the countdown stood still at {full} px")
 
     shot = s.wait_for("new-best", "the new best score", new_best_shown, 15)
     time.sleep(0.5)
@@ -494,16 +574,20 @@ def main():
     parser.add_argument("--game", required=True, help="the railrush binary")
     parser.add_argument("--out", required=True, help="where the screenshots, logs and the install go")
     parser.add_argument("--docs", help="also copy the screenshots here as e2e-N-STEP.png")
-    parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             print(f"play_in_window: {tool} is missing (scripts/install-deps installs it)", file=sys.stderr)
             return 1
     os.makedirs(args.out, exist_ok=True)
     if args.docs:
         os.makedirs(args.docs, exist_ok=True)
-    s = Session(os.path.abspath(args.game), os.path.abspath(args.out), args.docs, args.verbose)
+    s = Session(os.path.abspath(args.game), os.path.abspath(args.out), args.docs)
+
+    def interrupted(signum, frame):
+        raise StepFailed("interrupted", f"signal {signum}")
+
+    signal.signal(signal.SIGTERM, interrupted)
     try:
         play(s)
     except StepFailed as e:
