@@ -78,6 +78,16 @@ TEST_F(Program, TheSameSeedAndScriptGiveByteIdenticalState) {
   EXPECT_NE(a, read("c.json")) << "another seed, another game";
 }
 
+TEST_F(Program, TheBotPlaysTheSameGameForTheSameSeed) {
+  // Two minutes of game time: the loading scene, the menu, the opening stretch and the patterns.
+  const std::string common = "--headless --autoplay --seconds 120 --seed 7";
+  ASSERT_EQ(run(common + " --data-dir " + path("a") + " --state-out " + path("a.json")).code, 0);
+  ASSERT_EQ(run(common + " --data-dir " + path("b") + " --state-out " + path("b.json")).code, 0);
+  const std::string a = read("a.json");
+  ASSERT_NE(a.find("\"isplay\":true"), std::string::npos) << "the bot is still running: " << a;
+  EXPECT_EQ(a, read("b.json"));
+}
+
 TEST_F(Program, DumpWritesOneJsonLinePerCommandAndSecondsBoundTheRun) {
   write("dump.txt", "dump\nwait 1\ndump\n");
   const Result r = run("--headless --data-dir " + path("data") + " --script " + path("dump.txt"));
