@@ -5,6 +5,10 @@
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime's allocator interface (the header does not ship with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +76,19 @@ long RunStats::residentMemoryKiB() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+namespace {
+// Bytes handed out by the allocator and not yet given back. Under AddressSanitizer its own
+// allocator serves the program and glibc's figures stay empty, so ask the sanitizer.
+size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 heap = ::mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+#endif
+}
+}  // namespace
+
 void RunStats::SampleEvery(double seconds) {
   sampleEvery_ = seconds > 0 ? seconds : 0;
   samplesTaken_ = 0;
@@ -97,8 +114,7 @@ LiveCounts RunStats::Take(double gameSeconds) {
   c.colliders = PhysicsWorld::colliderCount();
   c.routines = RoutineScheduler::Running();
   c.blocks = BlockPool::Outstanding();
-  const struct mallinfo2 heap = ::mallinfo2();
-  c.heapMiB = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+  c.heapMiB = static_cast<double>(heapInUse()) / (1024.0 * 1024.0);
   const long resident = residentMemoryKiB();
   c.residentMiB = static_cast<double>(resident) / 1024.0;
   c.peakMiB = static_cast<double>(std::max(peakMemoryKiB(), resident)) / 1024.0;
