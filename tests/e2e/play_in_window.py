@@ -64,16 +64,19 @@ WHITE = (0xFF, 0xFF, 0xFF)
 BEST_CARD = (0x26, 0x34, 0x4F)
 SLATE = (0x8C, 0xA1, 0xB8)
 
-# The moves, in seconds after the tap on PLAY, on the tutorial stretch. The run goes live 0.8 s after
-# the tap and takes swipes from 2.45 s, when it reaches full pace. The runner meets the middle train
-# at 4.2 s unless it has swiped right by 3.8 s; it meets the train on the right at 6.2 s unless it
-# has swiped back left between 4.9 s (past the middle train's end) and 6.0 s; it clears the low
-# barriers with a jump from 6.5 s to 7.4 s; the high barriers, with no roll, end the run at 9.3 s.
-# Each move is made in the middle of its window and must be on its way before `latest`.
-#   step, what, when, latest, least movement on screen (px), how long it may take to show (s)
-MOVES = [("right", "swipe right", 3.1, 3.6, 40, 1.0),
-         ("left", "swipe left", 5.45, 5.85, 40, 1.0),
-         ("jump", "Up key", 6.95, 7.3, 40, 1.2)]
+# The tutorial stretch, in seconds after the tap on PLAY (the tutorial runs at 0.6 of normal pace).
+# The run goes live at 0.8 s and takes swipes from 2.45 s, when it reaches full pace. The runner
+# meets the middle train at 4.2 s unless it has swiped right by 3.8 s: the swipe right is made at
+# 3.1 s. It meets the train on the right at 6.2 s unless it has swiped back left between 4.9 s (past
+# the middle train's end) and 6.0 s: the swipe left is made when the middle train, which the runner
+# passes on its left, has gone off the bottom of the screen (5.4 s). It clears the low barriers with
+# a jump from 6.5 s to 7.4 s: the Up key is pressed when their red stripes come down the screen to
+# y = 360 (6.85 s). With no roll, the high barriers end the run at 9.3 s. The cues on the screen keep
+# the moves in their windows however slowly the game runs; only the first is timed by the clock.
+RIGHT_AT = 3.1
+# How far each move must carry the runner on screen (px), and how long it may take to show (s).
+MOVED_AT_LEAST = 40
+MOVE_SHOWS_WITHIN = {"right": 1.0, "left": 1.0, "jump": 1.2}
 
 
 class StepFailed(Exception):
@@ -319,12 +322,15 @@ class Session:
         return Shot(self.x.screen())
 
     def keep(self, shot, name):
-        index = len(self.shots) + 1
-        path = os.path.join(self.out, f"{index:02d}-{name}.png")
-        shot.save_png(path)
-        self.shots.append((name, path))
-        if self.docs:
-            shutil.copyfile(path, os.path.join(self.docs, f"e2e-{index}-{name}.png"))
+        """Keeps the step's screenshot; they are written at the end, out of the run's way."""
+        self.shots.append((name, shot))
+
+    def write_shots(self):
+        for index, (name, shot) in enumerate(self.shots, 1):
+            path = os.path.join(self.out, f"{index:02d}-{name}.png")
+            shot.save_png(path)
+            if self.docs:
+                shutil.copyfile(path, os.path.join(self.docs, f"e2e-{index}-{name}.png"))
 
     def wait_for(self, step, what, test, timeout, act=None, interval=0.1):
         """Screenshots until test(shot) holds; act(shot) may answer what it sees meanwhile."""
@@ -403,6 +409,35 @@ def countdown_length(shot):
     return sum(1 for x in range(90, 452) if shot.share((x, 503, x + 1, 508), BERRY, 40) > 0.5)
 
 
+def train_red(r, g, b):
+    return r > 150 and g < 90 and b < 100
+
+
+def red_share(shot, box):
+    x0, y0, x1, y1 = box
+    hit = total = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            total += 1
+            if train_red(*shot.px(x, y)):
+                hit += 1
+    return hit / max(total, 1)
+
+
+def middle_train_beside(shot):
+    """The red side of the middle train, low on the left as the runner passes it on the right."""
+    return red_share(shot, (0, 450, 110, HEIGHT)) > 0.03
+
+
+def middle_train_gone(shot):
+    return red_share(shot, (0, 450, 110, HEIGHT)) < 0.003
+
+
+def low_barriers_near(shot):
+    """The low barriers' red stripes across the middle lane, come down the screen to y = 360."""
+    return any(red_share(shot, (150, y, 390, y + 1)) > 0.15 for y in range(360, 700, 4))
+
+
 def white_changed(a, b, box):
     """The share of the pixels in box that are white in one shot and not in the other: digits that
     changed, whatever moves behind their translucent box."""
@@ -460,15 +495,9 @@ def play(s):
     tapped = time.monotonic()
     s.say("PLAY tapped")
 
-    def at(step, seconds, latest):
-        left = tapped + seconds - time.monotonic()
-        if left > 0:
-            time.sleep(left)
-        elif time.monotonic() - tapped > latest:
-            raise StepFailed(step, f"the move could not be made by {latest} s into the run (at "
-                                   f"{time.monotonic() - tapped:.2f} s): the machine is too slow for the driver")
-
-    at("run", 1.2, 3)
+    at = tapped + 1.2 - time.monotonic()
+    if at > 0:
+        time.sleep(at)
     shot = s.wait_for("run", "the HUD (pause button, score digits)", hud_shown, 3)
     s.keep(shot, "run")
     first_hud = shot
@@ -477,31 +506,46 @@ def play(s):
         raise StepFailed("run", f"the runner is not on screen ({n} pixels of its colours)")
     s.say(f"run live, runner at x={mid_x:.0f} ({n} px)")
 
-    acts = {"right": lambda: s.swipe(150, 0), "left": lambda: s.swipe(-150, 0), "jump": lambda: s.key("Up")}
-    # How far the runner went the move's way on screen, from the spot before to the spot after.
-    toward = {"right": lambda a, b: b[0] - a[0], "left": lambda a, b: a[0] - b[0], "jump": lambda a, b: a[1] - b[1]}
-    for step, what, when, latest, least, watch in MOVES:
-        at(step, when - 0.1, latest)
-        n, x, y = runner_spot(s.grab())
+    def right_cue():
+        at = tapped + RIGHT_AT - time.monotonic()
+        if at > 0:
+            time.sleep(at)
+        elif at < -0.4:
+            raise StepFailed("right", f"the driver fell {-at:.1f} s behind the run: the machine is too slow")
+        return s.grab()
+
+    def left_cue():
+        s.wait_for("left", "the middle train passing on the left", middle_train_beside, 6, interval=0.03)
+        return s.wait_for("left", "the middle train going off the screen", middle_train_gone, 4, interval=0.03)
+
+    def jump_cue():
+        return s.wait_for("jump", "the low barriers coming near", low_barriers_near, 6, interval=0.03)
+
+    moves = [("right", "swipe right", right_cue, lambda: s.swipe(150, 0), lambda a, b: b[0] - a[0]),
+             ("left", "swipe left", left_cue, lambda: s.swipe(-150, 0), lambda a, b: a[0] - b[0]),
+             ("jump", "Up key", jump_cue, lambda: s.key("Up"), lambda a, b: a[1] - b[1])]
+    for step, what, cue, act, toward in moves:
+        n, x, y = runner_spot(cue())
         if not n:
             raise StepFailed(step, "the runner is not on screen before the move")
         before = (x, y)
-        acts[step]()
+        made = time.monotonic() - tapped
+        act()
         # Watched until it has clearly moved (twice the least), the shot of its furthest kept.
-        best, best_shot = 0, None
-        until = time.monotonic() + watch
+        least, best, best_shot = MOVED_AT_LEAST, 0, None
+        until = time.monotonic() + MOVE_SHOWS_WITHIN[step]
         while time.monotonic() < until and best < 2 * least:
             shot = s.grab()
             n, x, y = runner_spot(shot)
-            if n and toward[step](before, (x, y)) > best:
-                best, best_shot = toward[step](before, (x, y)), shot
+            if n and toward(before, (x, y)) > best:
+                best, best_shot = toward(before, (x, y)), shot
             time.sleep(0.02)
         if best < least:
             if best_shot:
                 best_shot.save_png(os.path.join(s.out, f"failed-{step}.png"))
             raise StepFailed(step, f"after the {what} the runner moved {best:.0f} px that way, less than {least}")
         s.keep(best_shot, step)
-        s.say(f"{what} at {time.monotonic() - tapped:.2f} s: the runner moved {best:.0f} px")
+        s.say(f"{what} {made:.2f} s into the run: the runner moved {best:.0f} px")
         if step == "right" and white_changed(first_hud, s.grab(), SCORE_DIGITS) < 0.02:
             raise StepFailed("right", "the HUD's score did not change as the runner ran")
 
@@ -601,6 +645,7 @@ def main():
         return 1
     finally:
         s.stop()
+        s.write_shots()
     s.say(f"passed: {len(s.shots)} screenshots in {s.out}")
     return 0
 
