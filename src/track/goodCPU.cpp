@@ -88,6 +88,9 @@ void goodCPU::OnTriggerExit(rr::Collider& other) {
 void goodCPU::hidePassedObstacle(rr::GameObject& part) {
   const Playermuving* runner = Playermuving::player;
   if (!runner || runner->transform().position().z <= kHideFrom) return;
+  // Only what falls out of the back: a runner nudged back a hair (a climb, a bump) takes the
+  // volume's front edge with it, and a train just coming into view there must not vanish.
+  if (part.transform().position().z > runner->transform().position().z) return;
   rr::GameObject* top = &part;
   while (rr::GameObject* up = top->parent()) top = up;
   // Obstacles that belong to a base-track piece stay with it.

@@ -97,6 +97,24 @@ TEST_F(Proximity, PassedObstaclesHideOnlyAwayFromTheStartAndNeverOnABaseTrackPie
   }
 }
 
+TEST_F(Proximity, AnObstacleSlippingOutOfTheFrontEdgeStaysShown) {
+  MoveRunner(200);
+  rr::Engine::RunFrames(2);
+  // Its back just inside the volume's far end.
+  rr::GameObject& train = rr::Instantiate(content::StationaryTrain(1), {0, 1.6f, Ahead(content::kWakeAhead + 3.7f)},
+                                          {1, 0, 0, 0});
+  rr::Engine::RunFrames(2);
+  MoveRunner(199.7f);  // nudged back: the far end of the volume leaves the train behind it
+  rr::Engine::RunFrames(3);
+  EXPECT_TRUE(train.activeSelf()) << "a train ahead of the runner is never taken for one passed";
+  // On it runs, into the train's view again and past it.
+  for (float z = 200; z < 200 + content::kWakeAhead + 3.7f + content::kGoneBehind + 5; z += 1) {
+    MoveRunner(z);
+    rr::Engine::RunFrames(1);
+  }
+  EXPECT_FALSE(train.activeSelf()) << "once passed it goes as before";
+}
+
 TEST_F(Proximity, SwitchedOffItWakesNothingAndBackOnItWidensTheView) {
   rr::GameObject& cam = rr::GameObject::Create("Main Camera");
   auto& lens = cam.AddComponent<rr::Camera>();
