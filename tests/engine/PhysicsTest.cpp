@@ -228,6 +228,91 @@ TEST_F(Physics, TriggerOverlapsFollowTheShapes) {
   }
 }
 
+// Most of what a proximity volume meets lies wholly inside it; that must read as overlapping
+// whatever the shape and whether the volume is turned, and a thing only partly inside still counts.
+TEST_F(Physics, ThingsInsideAVolumeOverlapItTurnedOrNot) {
+  enum class Kind { Sphere, Box, Capsule };
+  struct Case {
+    const char* name;
+    Kind kind;
+    float volumeYaw;
+    Vec3 position;  // of the thing; the volume is 10 x 4 x 10 about the origin
+    bool overlaps;
+  };
+  const Case cases[] = {
+      {"sphere inside", Kind::Sphere, 0, Vec3(3, 1, -4), true},
+      {"turned box inside", Kind::Box, 0, Vec3(-4, 0, 4), true},
+      {"capsule inside", Kind::Capsule, 0, Vec3(0, 0, 0), true},
+      {"box inside a turned volume", Kind::Box, 30, Vec3(2, 0, 1), true},
+      {"box half out of a side", Kind::Box, 0, Vec3(5, 0, 0), true},
+      {"box half out of a turned volume", Kind::Box, 30, Vec3(0, 2, 0), true},
+      {"box just past a side", Kind::Box, 0, Vec3(5.73f, 0, 0), false},
+      {"sphere in a corner the turned volume leaves out", Kind::Sphere, 30, Vec3(4.3f, 0, 4.3f), false},
+      {"sphere just past the top", Kind::Sphere, 0, Vec3(0, 2.53f, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Shutdown();
+    GameObject& volume = Box("volume", Vec3(0), Vec3(10, 4, 10), "", true);
+    volume.transform().setEulerAngles(Vec3(0, c.volumeYaw, 0));
+    volume.AddComponent<Rigidbody>().setIsKinematic(true);
+    ContactLog& log = Watch(volume);
+    GameObject& thing = GameObject::Create("thing");
+    thing.transform().setPosition(c.position);
+    switch (c.kind) {
+      case Kind::Sphere: thing.AddComponent<SphereCollider>(); break;  // radius 0.5
+      case Kind::Box:
+        thing.transform().setEulerAngles(Vec3(0, 45, 0));
+        thing.AddComponent<BoxCollider>();  // size 1: reaches 0.71 along x and z when turned
+        break;
+      case Kind::Capsule: thing.AddComponent<CapsuleCollider>().SetShape(Vec3(0), 0.3f, 2); break;
+    }
+    Engine::RunFrames(3);
+    EXPECT_EQ(log.count("tenter", "thing"), c.overlaps ? 1 : 0);
+    EXPECT_EQ(log.count("tstay", "thing"), c.overlaps ? 2 : 0);
+  }
+}
+
+// Stays go out for every touching pair and step, but only to objects with a component that takes
+// them: on the other side of the pair, on the body's object above a collider, or on an object a
+// handler gave a listener earlier in the same step.
+TEST_F(Physics, StaysReachWhoeverTakesThem) {
+  GameObject& carrier = GameObject::Create("carrier");
+  carrier.AddComponent<Rigidbody>().setIsKinematic(true);
+  Box("volume", Vec3(0), Vec3(6, 2, 6), "", true, &carrier);
+  GameObject& coin = GameObject::Create("coin");
+  coin.AddComponent<SphereCollider>().setIsTrigger(true);
+  Box("crate", Vec3(2, 0, 2), Vec3(1, 1, 1));
+  GameObject& far = GameObject::Create("far");
+  far.transform().setPosition(Vec3(50, 0, 0));
+  far.AddComponent<Rigidbody>().setIsKinematic(true);
+  Box("farVolume", Vec3(50, 0, 0), Vec3(6, 2, 6), "", true, &far);
+  GameObject& farCrate = Box("farCrate", Vec3(50, 0, 0), Vec3(1, 1, 1));
+  Engine::RunFrames(3);  // nobody listens yet
+
+  // Only the coin's side listens: it hears the volume from the next step on.
+  ContactLog& coinLog = Watch(coin);
+  Engine::RunFrames(2);
+  EXPECT_EQ(coinLog.count("tstay", "volume"), 2);
+  EXPECT_EQ(coinLog.count("tenter"), 0);
+
+  // The volume's collider has no listener on its own object, its body's object does.
+  ContactLog& carrierLog = Watch(carrier);
+  Engine::RunFrames(2);
+  EXPECT_EQ(carrierLog.count("tstay", "crate"), 2);
+  EXPECT_EQ(carrierLog.count("tstay", "coin"), 2);
+
+  // The far pair comes after the coin's in the step (its colliders are younger): a listener the
+  // coin's handler adds to the far crate hears that pair's stay in the same step.
+  ContactLog* farLog = nullptr;
+  coinLog.react = [&](const Seen& s) {
+    if (s.phase == "tstay" && !farLog) farLog = &Watch(farCrate);
+  };
+  Engine::RunFrames(1);
+  ASSERT_NE(farLog, nullptr);
+  EXPECT_EQ(farLog->count("tstay", "farVolume"), 1);
+}
+
 TEST_F(Physics, EventsReachTheColliderObjectAndTheBodyObjectAboveIt) {
   GameObject& ground = Ground();
   ContactLog& groundLog = Watch(ground);

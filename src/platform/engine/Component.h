@@ -66,7 +66,16 @@ class Component : public Object {
   // The pointer was pressed over this object's collider.
   virtual void OnMouseDown() {}
 
-  enum Hook : uint32_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kVisibility = 8 };
+  // The stay hooks are called for every touching pair on every physics step: the engine skips a
+  // pair's stay when no component on either side overrides them.
+  enum Hook : uint32_t {
+    kUpdate = 1,
+    kLateUpdate = 2,
+    kFixedUpdate = 4,
+    kVisibility = 8,
+    kTriggerStay = 16,
+    kCollisionStay = 32,
+  };
   template <class T>
   static constexpr uint32_t HooksOf() {
     uint32_t h = 0;
@@ -76,6 +85,8 @@ class Component : public Object {
     if (!std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
         !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>)
       h |= kVisibility;
+    if (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) h |= kTriggerStay;
+    if (!std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>) h |= kCollisionStay;
     return h;
   }
   uint32_t hooks() const { return hooks_; }

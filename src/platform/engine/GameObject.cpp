@@ -61,6 +61,7 @@ void GameObject::OnParentChanged() {
 
 void GameObject::attach(Component& c) {
   c.owner_ = this;
+  componentHooks_ |= c.hooks_;
   components_.push_back(&c);
   ObjectTable::Register(c);
   Engine::OnComponentAttached(c);
@@ -97,6 +98,7 @@ void GameObject::resetForReuse() {
   activeSelf_ = activeInHierarchy_ = true;
   persistent_ = destroyPending_ = watchMoves_ = inMovedList_ = false;
   scene_ = 0;
+  componentHooks_ = 0;
   components_.clear();
   transform_.DetachAll();
 }

@@ -49,6 +49,9 @@ class GameObject final : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<Component*>& components() const { return components_; }
+  // The hooks (Component::Hook) that some component attached to this object overrides; bits of
+  // components since removed may linger until the object is reused.
+  uint32_t componentHooks() const { return componentHooks_; }
 
   // Calls the operation registered under `name` on every component of this object; a message that
   // nobody receives is logged as an error.
@@ -85,6 +88,7 @@ class GameObject final : public Object {
   bool watchMoves_ = false;
   bool inMovedList_ = false;
   int scene_ = 0;
+  uint32_t componentHooks_ = 0;
   size_t allIndex_ = 0;
   Transform transform_;
   std::vector<Component*> components_;

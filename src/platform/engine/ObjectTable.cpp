@@ -28,6 +28,8 @@ void ObjectTable::Register(Object& object) {
   } else {
     slot = static_cast<uint32_t>(s.size());
     s.emplace_back();
+    table_ = s.data();
+    size_ = s.size();
   }
   s[slot].object = &object;
   object.slot_ = slot;

@@ -13,10 +13,10 @@ class ObjectTable {
  public:
   static void Register(Object& object);
   static void Retire(Object& object);
+  // Every handle's get() comes here, thousands of times a frame: plain loads, no call.
   static Object* Lookup(uint32_t slot, uint32_t generation) {
-    auto& s = slots();
-    if (slot == 0 || slot >= s.size()) return nullptr;
-    const Slot& e = s[slot];
+    if (slot == 0 || slot >= size_) return nullptr;
+    const Slot& e = table_[slot];
     return e.generation == generation ? e.object : nullptr;
   }
   static std::size_t LiveCount();
@@ -27,6 +27,10 @@ class ObjectTable {
     uint32_t generation = 1;
   };
   static std::vector<Slot>& slots();
+  // slots() as Lookup reads it, updated whenever the table grows. Plain values are set before any
+  // code runs, so a lookup from another file's static set-up finds an empty table, not garbage.
+  static inline const Slot* table_ = nullptr;
+  static inline std::size_t size_ = 0;
 };
 
 // Base of everything a handle can point at: game objects and components.

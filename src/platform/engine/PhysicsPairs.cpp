@@ -62,34 +62,42 @@ PhysicsPairs::View PhysicsPairs::departed(const Side& s) {
 }
 
 void PhysicsPairs::EndStep() {
-  // One entry per pair, the deepest point standing for it.
-  std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) {
-    if (x.lo != y.lo || x.hi != y.hi) return keyLess(x.lo, x.hi, y.lo, y.hi);
-    return x.distance < y.distance;
+  // One entry per pair, the deepest point standing for it (the first added among equally deep
+  // ones). The touches are sorted through small keys rather than moved about whole.
+  order_.clear();
+  for (size_t i = 0; i < current_.size(); ++i) {
+    const Touch& t = current_[i];
+    order_.push_back(Key{t.lo, t.hi, t.distance, static_cast<uint32_t>(i)});
+  }
+  std::sort(order_.begin(), order_.end(), [](const Key& x, const Key& y) {
+    if (x.lo != y.lo) return x.lo < y.lo;
+    if (x.hi != y.hi) return x.hi < y.hi;
+    if (x.distance != y.distance) return x.distance < y.distance;
+    return x.index < y.index;
   });
-  size_t kept = 0;
-  for (size_t i = 0; i < current_.size(); ++i)
-    if (kept == 0 || current_[i].lo != current_[kept - 1].lo || current_[i].hi != current_[kept - 1].hi)
-      current_[kept++] = current_[i];
-  current_.resize(kept);
+  sorted_.clear();
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (i == 0 || order_[i].lo != order_[i - 1].lo || order_[i].hi != order_[i - 1].hi)
+      sorted_.push_back(current_[order_[i].index]);
 
   events_.clear();
   auto queue = [this](Phase phase, const Touch& t) {
     events_.push_back(Event{phase, t.trigger, Ref<Collider>(t.a), Ref<Collider>(t.b), t.point, t.normal});
   };
   size_t i = 0, j = 0;
-  while (i < touching_.size() || j < current_.size()) {
-    if (j == current_.size() ||
-        (i < touching_.size() && keyLess(touching_[i].lo, touching_[i].hi, current_[j].lo, current_[j].hi))) {
+  while (i < touching_.size() || j < sorted_.size()) {
+    if (j == sorted_.size() ||
+        (i < touching_.size() && keyLess(touching_[i].lo, touching_[i].hi, sorted_[j].lo, sorted_[j].hi))) {
       queue(Phase::End, touching_[i++]);
-    } else if (i == touching_.size() || keyLess(current_[j].lo, current_[j].hi, touching_[i].lo, touching_[i].hi)) {
-      queue(Phase::Begin, current_[j++]);
+    } else if (i == touching_.size() || keyLess(sorted_[j].lo, sorted_[j].hi, touching_[i].lo, touching_[i].hi)) {
+      queue(Phase::Begin, sorted_[j++]);
     } else {
-      queue(Phase::Stay, current_[j++]);
+      queue(Phase::Stay, sorted_[j++]);
       ++i;
     }
   }
-  touching_.swap(current_);
+  touching_.swap(sorted_);
+  sorted_.clear();
   current_.clear();
 
   // Ends of departed colliders first, then the comparison in pair order. Handlers may take more
@@ -105,8 +113,20 @@ void PhysicsPairs::EndStep() {
     const Event& e = events_[k];
     Collider* a = e.a.get();
     Collider* b = e.b.get();
-    if (a && b) deliver(e.phase, e.trigger, live(*a), live(*b), e.point, e.normal);
+    if (!a || !b) continue;
+    // Most pairs stay touching step after step (the proximity volumes hold a hundred colliders);
+    // their stays go only where a component would hear them. Asked at delivery, so that a listener
+    // added by an earlier handler of this step hears the rest.
+    if (e.phase == Phase::Stay && !heard(*a, e.trigger) && !heard(*b, e.trigger)) continue;
+    deliver(e.phase, e.trigger, live(*a), live(*b), e.point, e.normal);
   }
+}
+
+bool PhysicsPairs::heard(const Collider& c, bool trigger) {
+  const uint32_t hook = trigger ? Component::kTriggerStay : Component::kCollisionStay;
+  if (c.gameObject().componentHooks() & hook) return true;
+  const Rigidbody* body = c.attachedRigidbody();
+  return body && (body->gameObject().componentHooks() & hook);
 }
 
 void PhysicsPairs::Forget(uint64_t key) {
@@ -131,6 +151,7 @@ void PhysicsPairs::Forget(uint64_t key) {
 void PhysicsPairs::Clear() {
   touching_.clear();
   current_.clear();
+  sorted_.clear();
   events_.clear();
   pendingCount_ = 0;
 }

@@ -88,14 +88,25 @@ class PhysicsPairs {
 
   static void fill(Side& side, Collider& c);
   static View live(Collider& c);
+  // Whether a component on the collider's object or on its body's would hear a stay.
+  static bool heard(const Collider& c, bool trigger);
   static View departed(const Side& s);
   void deliver(Phase phase, bool trigger, const View& a, const View& b, const Vec3& point, const Vec3& normalTowardA);
   void deliverTo(Phase phase, bool trigger, const View& self, const View& other, const Vec3& point,
                  const Vec3& normalTowardSelf);
   void call(GameObject& receiver, Phase phase, bool trigger, Collider* otherCollider);
 
+  // What the sort of a step's touches moves about: the pair, the depth and where the touch is.
+  struct Key {
+    uint64_t lo = 0, hi = 0;
+    float distance = 0;
+    uint32_t index = 0;
+  };
+
   std::vector<Touch> touching_;  // sorted by (lo, hi)
-  std::vector<Touch> current_;
+  std::vector<Touch> current_;   // this step's touches, as added
+  std::vector<Key> order_;
+  std::vector<Touch> sorted_;
   std::vector<Event> events_;
   std::vector<Departure> pending_;  // ends of pairs whose collider left the world
   size_t pendingCount_ = 0;

@@ -231,12 +231,23 @@ bool boxesOverlap(const btVector3& ea, const btTransform& ta, const btVector3& e
   btScalar a[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) a[i][j] = std::fabs(R[i][j]) + btScalar(1e-6);
-  for (int i = 0; i < 3; ++i)
+  // B's reach along each of A's axes; beyond A's on either side, that axis separates them.
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
     if (std::fabs(d[i]) > ea[i] + eb[0] * a[i][0] + eb[1] * a[i][1] + eb[2] * a[i][2]) return false;
-  for (int j = 0; j < 3; ++j)
-    if (std::fabs(d[0] * R[0][j] + d[1] * R[1][j] + d[2] * R[2][j]) >
-        ea[0] * a[0][j] + ea[1] * a[1][j] + ea[2] * a[2][j] + eb[j])
-      return false;
+    inside = inside && std::fabs(d[i]) + (eb[0] * a[i][0] + eb[1] * a[i][1] + eb[2] * a[i][2]) <= ea[i];
+  }
+  // One box wholly inside the other: no axis can separate them. This is the common case by far (a
+  // proximity volume swallowing the obstacles and coins of its stretch), and it skips the nine
+  // edge axes.
+  if (inside) return true;
+  for (int j = 0; j < 3; ++j) {
+    const btScalar along = std::fabs(d[0] * R[0][j] + d[1] * R[1][j] + d[2] * R[2][j]);
+    const btScalar reach = ea[0] * a[0][j] + ea[1] * a[1][j] + ea[2] * a[2][j];
+    if (along > reach + eb[j]) return false;
+    inside = (j == 0 || inside) && along + reach <= eb[j];
+  }
+  if (inside) return true;
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
     for (int j = 0; j < 3; ++j) {
@@ -381,8 +392,32 @@ WorldState& world() {
   return *g_world;
 }
 
+// Whether `other`'s broadphase bounds (which hold its shape) lie inside `box`, when that is an
+// unturned box: then they overlap whatever the shapes. The proximity volumes travel unturned and
+// swallow most of what they pair with, so this settles most trigger pairs with a few comparisons.
+bool boundsInsideUnturnedBox(const btCollisionObject* box, const btCollisionObject* other, btScalar gap) {
+  const btCollisionShape* shape = box->getCollisionShape();
+  const btBroadphaseProxy* bounds = other->getBroadphaseHandle();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !bounds) return false;
+  const btMatrix3x3& basis = box->getWorldTransform().getBasis();
+  if (!(basis == btMatrix3x3::getIdentity())) return false;
+  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(gap, gap, gap);
+  const btVector3& centre = box->getWorldTransform().getOrigin();
+  const btVector3 lo = centre - half, hi = centre + half;
+  for (int i = 0; i < 3; ++i)
+    if (bounds->m_aabbMin[i] < lo[i] || bounds->m_aabbMax[i] > hi[i]) return false;
+  return true;
+}
+
 void recordTriggerOverlaps(const btCollisionObject* o0, const btCollisionObject* o1) {
   auto& found = g_world->overlaps;
+  if (o0->getUserIndex() == kColliderObject && o1->getUserIndex() == kColliderObject &&
+      (boundsInsideUnturnedBox(o0, o1, PhysicsWorld::kContactThreshold) ||
+       boundsInsideUnturnedBox(o1, o0, PhysicsWorld::kContactThreshold))) {
+    found.emplace_back(static_cast<ColliderState*>(o0->getUserPointer()),
+                       static_cast<ColliderState*>(o1->getUserPointer()));
+    return;
+  }
   forEachPiece(o0, [&](const btConvexShape* sa, const btTransform& ta, ColliderState* a) {
     forEachPiece(o1, [&](const btConvexShape* sb, const btTransform& tb, ColliderState* b) {
       if (convexOverlap(sa, ta, sb, tb, PhysicsWorld::kContactThreshold)) found.emplace_back(a, b);
