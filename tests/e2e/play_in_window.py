@@ -24,9 +24,10 @@ and checked for the pixels that tell the step:
                 finished tutorial; its log holds no error
 
 The first run of a fresh install is the tutorial stretch: one train in the middle lane, one on the
-right, a row of low barriers and a row of high ones, always in the same places. The moves are timed
-from the tap on PLAY by the stretch's layout (MOVES below), each in the middle of a window of about
-a second, and checked on the screen after they are made.
+right, a row of low barriers and a row of high ones, always in the same places. The first swipe is
+timed from the tap on PLAY; the others wait for what the player would watch for (the middle train
+gone past, the low barriers coming near), so that a slow machine slows the cues with the game.
+Each move is checked on the screen after it is made.
 
     tests/e2e/play_in_window.py --game build/railrush --out /tmp/e2e [--docs docs/screenshots]
 
@@ -68,11 +69,12 @@ SLATE = (0x8C, 0xA1, 0xB8)
 # The run goes live at 0.8 s and takes swipes from 2.45 s, when it reaches full pace. The runner
 # meets the middle train at 4.2 s unless it has swiped right by 3.8 s: the swipe right is made at
 # 3.1 s. It meets the train on the right at 6.2 s unless it has swiped back left between 4.9 s (past
-# the middle train's end) and 6.0 s: the swipe left is made when the middle train, which the runner
-# passes on its left, has gone off the bottom of the screen (5.4 s). It clears the low barriers with
-# a jump from 6.5 s to 7.4 s: the Up key is pressed when their red stripes come down the screen to
-# y = 360 (6.85 s). With no roll, the high barriers end the run at 9.3 s. The cues on the screen keep
-# the moves in their windows however slowly the game runs; only the first is timed by the clock.
+# the middle train's end) and 6.0 s: the swipe left is made when the middle train, which fills the
+# bottom left of the screen from 4.4 s as the runner passes it, has gone off the screen (5.4 s). It
+# clears the low barriers with a jump from 6.5 s to 7.4 s: the Up key is pressed when their red
+# stripes come down the screen to y = 420 (6.93 s). With no roll, the high barriers end the run
+# at 9.3 s. The cues on the screen keep the moves in their windows however slowly the game runs;
+# only the first is timed by the clock.
 RIGHT_AT = 3.1
 # How far each move must carry the runner on screen (px), and how long it may take to show (s).
 MOVED_AT_LEAST = 40
@@ -413,29 +415,37 @@ def train_red(r, g, b):
     return r > 150 and g < 90 and b < 100
 
 
-def red_share(shot, box):
+def train_body(r, g, b):
+    """The middle train's red sides or its lavender roof, as drawn."""
+    return train_red(r, g, b) or (abs(r - 188) <= 20 and abs(g - 204) <= 20 and abs(b - 240) <= 16)
+
+
+def share_of(shot, box, kind):
     x0, y0, x1, y1 = box
     hit = total = 0
     for y in range(y0, y1, 2):
         for x in range(x0, x1, 2):
             total += 1
-            if train_red(*shot.px(x, y)):
+            if kind(*shot.px(x, y)):
                 hit += 1
     return hit / max(total, 1)
 
 
+# Low on the left of the screen, where the middle train goes by as the runner passes it on the right.
+PASSING_ON_THE_LEFT = (0, 450, 110, HEIGHT)
+
+
 def middle_train_beside(shot):
-    """The red side of the middle train, low on the left as the runner passes it on the right."""
-    return red_share(shot, (0, 450, 110, HEIGHT)) > 0.03
+    return share_of(shot, PASSING_ON_THE_LEFT, train_body) > 0.3
 
 
 def middle_train_gone(shot):
-    return red_share(shot, (0, 450, 110, HEIGHT)) < 0.003
+    return share_of(shot, PASSING_ON_THE_LEFT, train_body) < 0.01
 
 
 def low_barriers_near(shot):
-    """The low barriers' red stripes across the middle lane, come down the screen to y = 360."""
-    return any(red_share(shot, (150, y, 390, y + 1)) > 0.15 for y in range(360, 700, 4))
+    """The low barriers' red stripes across the middle lane, their lower edge come down to y = 420."""
+    return any(share_of(shot, (150, y, 390, y + 1), train_red) > 0.15 for y in range(420, 760, 4))
 
 
 def white_changed(a, b, box):
