@@ -291,7 +291,7 @@ int RunRenderBench(const AppOptions& options) {
   config.offscreen = true;
   config.resizable = false;
   config.vsync = false;
-  // No multisampling: on the software rasteriser 4x costs a third more per frame.
+  // The renderer smooths (or not) through its own buffer, as in the window.
   config.multisamples = 0;
   Window window;
   std::string error;
@@ -309,33 +309,43 @@ int RunRenderBench(const AppOptions& options) {
   std::vector<GameObject*> coins;
   buildScene(coins);
 
-  std::vector<double> times;
-  times.reserve(static_cast<size_t>(frames));
-  constexpr int kWarmup = 10;
-  RenderStats last;
-  for (int f = 0; f < kWarmup + frames; ++f) {
-    // The coins spin, as they do in the game.
-    for (size_t i = 0; i < coins.size(); ++i)
-      coins[i]->transform().setEulerAngles(Vec3(0, static_cast<float>((f * 3 + i * 20) % 360), 0));
-    const Clock::time_point start = Clock::now();
-    renderer.Render(w, h);
-    renderer.Finish();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (f >= kWarmup) times.push_back(ms);
-    last = renderer.stats();
-    if (f == kWarmup + frames - 1 && !options.screenshotPath.empty()) {
-      std::vector<uint8_t> pixels;
-      if (!renderer.ReadPixels(w, h, pixels) || !Screenshot::SavePng(options.screenshotPath, w, h, pixels, error)) {
-        std::fprintf(stderr, "railrush: screenshot: %s\n", error.empty() ? "cannot read the frame" : error.c_str());
-        return 1;
+  // Twice: straight into the framebuffer, then smoothed as the game's window draws (4x
+  // multisampling, resolved at the end of each frame).
+  for (const int samples : {0, kWindowMultisamples}) {
+    renderer.SetMultisamples(samples);
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    constexpr int kWarmup = 10;
+    RenderStats last;
+    for (int f = 0; f < kWarmup + frames; ++f) {
+      // The coins spin, as they do in the game.
+      for (size_t i = 0; i < coins.size(); ++i)
+        coins[i]->transform().setEulerAngles(Vec3(0, static_cast<float>((f * 3 + i * 20) % 360), 0));
+      const Clock::time_point start = Clock::now();
+      renderer.Render(w, h);
+      renderer.Finish();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (f >= kWarmup) times.push_back(ms);
+      last = renderer.stats();
+      if (samples == 0 && f == kWarmup + frames - 1 && !options.screenshotPath.empty()) {
+        std::vector<uint8_t> pixels;
+        if (!renderer.ReadPixels(w, h, pixels) || !Screenshot::SavePng(options.screenshotPath, w, h, pixels, error)) {
+          std::fprintf(stderr, "railrush: screenshot: %s\n", error.empty() ? "cannot read the frame" : error.c_str());
+          return 1;
+        }
       }
+      window.Swap();
     }
-    window.Swap();
+    if (samples == 0)
+      std::printf("render bench %dx%d, %d frames: %d objects drawn, %d culled, %d triangles, %d shadows, %d draw calls; "
+                  "frame median %.2f ms, p99 %.2f ms\n",
+                  w, h, frames, last.instances, last.culled, last.triangles, last.shadows, last.drawCalls,
+                  percentile(times, 50), percentile(times, 99));
+    else
+      std::printf("render bench smoothed %dx as in the window%s: frame median %.2f ms, p99 %.2f ms\n", samples,
+                  renderer.smoothing() ? "" : " (not available, drawn unsmoothed)", percentile(times, 50),
+                  percentile(times, 99));
   }
-  std::printf("render bench %dx%d, %d frames: %d objects drawn, %d culled, %d triangles, %d shadows, %d draw calls; "
-              "frame median %.2f ms, p99 %.2f ms\n",
-              w, h, frames, last.instances, last.culled, last.triangles, last.shadows, last.drawCalls,
-              percentile(times, 50), percentile(times, 99));
   std::fflush(stdout);
   Engine::DestroyAllInScene(true);
   return 0;

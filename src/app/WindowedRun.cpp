@@ -70,7 +70,9 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
   WindowConfig config;
   config.width = options.width;
   config.height = options.height;
-  config.multisamples = 4;
+  // Smoothing comes from the renderer's own multisampled buffer: a multisampled window is slow to
+  // open on the software rasteriser.
+  config.multisamples = 0;
   Window window;
   std::string error;
   Window::OpenResult opened = window.Open(config, error);
@@ -92,6 +94,7 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
     std::fprintf(stderr, "railrush: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
+  renderer.SetMultisamples(kWindowMultisamples);
 
   RunStats stats;
   stats.Start();
@@ -136,8 +139,15 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
     window.Swap();
     if (firstFrame) {
       firstFrame = false;
+      // The kernel's start time counts in 10 ms ticks; the monotonic clock's reading lets a
+      // launcher that noted the same clock before starting us time the start exactly (rr_bench).
       const double age = processAgeSeconds();
-      if (age >= 0) Log::Info("first frame on screen " + std::to_string(static_cast<int>(age * 1000 + 0.5)) + " ms after start");
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      char at[48];
+      std::snprintf(at, sizeof at, " (monotonic clock %.6f s)", static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
+      if (age >= 0)
+        Log::Info("first frame on screen " + std::to_string(static_cast<int>(age * 1000 + 0.5)) + " ms after start" + at);
     }
     if (stop || reachedLimit(options)) break;
 

@@ -7,6 +7,9 @@
 
 namespace rr::app {
 
+// The window's smoothing: samples a pixel of the renderer's multisampled buffer.
+inline constexpr int kWindowMultisamples = 4;
+
 // Opens the window (options.width × options.height), then each frame: window events into Input,
 // `perFrame` (may be empty), Engine::Frame with the real frame time, render, swap, paced to
 // Time::targetFrameRate. Ends when the window closes, Engine::Quit is called, or options.seconds /
@@ -22,7 +25,8 @@ bool RenderOffscreenScreenshot(const std::string& path, std::string& error);
 
 // Builds a fixed busy scene (track, trains, barriers, coins, scenery), renders it offscreen for
 // options.benchRenderFrames frames at options.width × options.height and prints the median and
-// 99th percentile frame times and the draw calls. With --screenshot it also saves the last frame.
+// 99th percentile frame times and the draw calls; then as many frames smoothed as the window draws
+// them, and their times. With --screenshot it also saves the last unsmoothed frame.
 // Replaces whatever scene is loaded. Returns the exit code.
 int RunRenderBench(const AppOptions& options);
 

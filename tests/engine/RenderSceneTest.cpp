@@ -259,6 +259,52 @@ TEST_F(RenderScene, OneMeshIsOneDrawWhateverItsColours) {
   EXPECT_RGB(atWorld(cam, glass.transform().position() - Vec3(0, 0, 0.5f)), 128, 128, 255, 3);
 }
 
+// The window's smoothing: a frame with meshes goes through a multisampled buffer and comes out
+// resolved, with blended pixels along a slanted edge only, and the buffer follows the frame's
+// size; a frame of only sky and UI (the loading screen) needs none.
+TEST_F(RenderScene, SmoothingBlendsSlantedEdgesOnly) {
+  camera(Vec3(0, 0, 0));
+  renderer_->SetMultisamples(4);
+  render();
+  EXPECT_FALSE(renderer_->smoothing());
+  EXPECT_RGB(at(kW / 2, kH / 2), 0, 0, 255, 2);
+  renderer_->SetMultisamples(0);
+
+  object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1), kNoMesh, 4).transform().setEulerAngles(Vec3(0, 0, 30));
+  // Pixels neither the cube's red nor the sky's blue: blends of both.
+  auto blended = [&](int w, int h) {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Rgb p = at(x, y + (kH - h));
+        n += p.r > 20 && p.r < 235 && p.b > 20 && p.b < 235;
+      }
+    return n;
+  };
+  render();
+  EXPECT_FALSE(renderer_->smoothing());
+  EXPECT_EQ(blended(kW, kH), 0);
+
+  renderer_->SetMultisamples(4);
+  render();
+  EXPECT_TRUE(renderer_->smoothing());
+  EXPECT_GT(blended(kW, kH), 20);
+  EXPECT_RGB(at(kW / 2, kH / 2), 255, 0, 0, 2);
+  EXPECT_RGB(at(1, 1), 0, 0, 255, 2);
+
+  // A smaller frame (a window made smaller) gets a buffer of its size.
+  const int w = kW / 2, h = kH / 2;
+  renderer_->Render(w, h);
+  std::vector<uint8_t> small;
+  ASSERT_TRUE(renderer_->ReadPixels(w, h, small));
+  const uint8_t* centre = &small[(static_cast<size_t>(h / 2) * w + w / 2) * 4];
+  EXPECT_NEAR(centre[0], 255, 2);
+  EXPECT_NEAR(centre[2], 0, 2);
+  renderer_->SetMultisamples(0);
+  render();
+  EXPECT_FALSE(renderer_->smoothing());
+}
+
 TEST_F(RenderScene, OrthographicSizeDoesNotChangeWithDistance) {
   Camera& cam = camera(Vec3(0));
   cam.orthographic = true;

@@ -304,7 +304,18 @@ struct Renderer::Impl {
   RenderStats stats;
   bool warnedTexture = false;
 
+  // Smoothing: the frame is drawn into a multisampled buffer of our own and resolved into the
+  // window's at the end. A multisampled window would do the same, but on the software rasteriser
+  // asking for one costs a good 100 ms more before the first frame can show.
+  int samples = 0;          // asked for; 0: draw straight into the window
+  bool smoothing = false;   // the buffer below is there and complete
+  bool smoothingFailed = false;
+  bool smoothed = false;    // this frame goes through the buffer below
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0;
+
   ~Impl() {
+    releaseSmoothing();
     if (!ready) return;
     for (GpuMesh& m : meshes) release(m);
     for (GpuTexture& t : textures)
@@ -472,11 +483,87 @@ struct Renderer::Impl {
     if (size > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
   }
 
+  void releaseSmoothing() {
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    const GLuint buffers[] = {msaaColor, msaaDepth};
+    if (msaaColor || msaaDepth) glDeleteRenderbuffers(2, buffers);
+    msaaFbo = msaaColor = msaaDepth = 0;
+    msaaWidth = msaaHeight = 0;
+    smoothing = false;
+  }
+
+  void giveUpSmoothing(const std::string& why) {
+    Log::Warning("no smoothing: " + why + "; drawing straight into the window");
+    releaseSmoothing();
+    smoothingFailed = true;
+  }
+
+  // The framebuffer this frame draws into: our multisampled one (made or resized to the window's
+  // size on the way) or the window's own.
+  GLuint target(int width, int height) {
+    if (samples <= 0 || smoothingFailed) return 0;
+    if (smoothing && msaaWidth == width && msaaHeight == height) return msaaFbo;
+    releaseSmoothing();
+    // A resolve needs the same format on both sides: match the window's alpha.
+    GLint alpha = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int n = std::min(samples, static_cast<int>(most));
+    if (n <= 1) {
+      giveUpSmoothing("the context offers no multisampled buffers");
+      return 0;
+    }
+    glGenFramebuffers(1, &msaaFbo);
+    glGenRenderbuffers(1, &msaaColor);
+    glGenRenderbuffers(1, &msaaDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, alpha > 0 ? GL_RGBA8 : GL_RGB8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      giveUpSmoothing("the multisampled buffer is incomplete (status " + std::to_string(status) + ")");
+      return 0;
+    }
+    msaaWidth = width;
+    msaaHeight = height;
+    smoothing = true;
+    return msaaFbo;
+  }
+
+  // Resolves the multisampled frame into the window's framebuffer, which stays bound (for reading
+  // the pixels back and for the swap).
+  void resolve(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const GLenum error = glGetError();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (error != GL_NO_ERROR) {
+      smoothed = false;
+      giveUpSmoothing("resolving the multisampled frame failed (GL error " + std::to_string(error) + ")");
+    }
+  }
+
   void render(int width, int height) {
     stats = RenderStats{};
     width = std::max(width, 1);
     height = std::max(height, 1);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Camera* camera = Camera::main();
+    if (camera) collect(*camera);
+    // Multisampling smooths the edges of the scene's meshes. The sky and the UI (whose shapes
+    // smooth their own edges) gain nothing from it, so a frame without meshes, such as the loading
+    // screen's, goes straight into the window; the multisampled buffer waits for the first scene.
+    const GLuint into = camera && !visible.empty() ? target(width, height) : 0;
+    smoothed = into != 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -484,17 +571,16 @@ struct Renderer::Impl {
     glClearColor(rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const Camera* camera = Camera::main();
     if (camera) drawScene(*camera, rs);
     drawUi(width, height);
     glBindVertexArray(0);
+    if (smoothed) resolve(width, height);
   }
 
   void drawScene(const Camera& camera, const RenderSettings& rs) {
     const Mat4 view = camera.viewMatrix();
     const Mat4 projection = camera.projectionMatrix();
-    drawSky(camera, rs);
-    collect(camera);
+    drawSky(camera, rs);  // the visible meshes were collected before the frame began
 
     const float fogScale = rs.fogEnd > rs.fogStart ? 1.0f / (rs.fogEnd - rs.fogStart) : 0.0f;
     const Vec3 toSun = -glm::normalize(rs.sunDirection);
@@ -745,11 +831,24 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(std::string& error) {
   DriverAllocationScope driverScope;
   if (impl_->ready) return true;
+  const int samples = impl_->samples;
   impl_ = std::make_unique<Impl>();
+  impl_->samples = samples;
   return impl_->init(error);
 }
 
 bool Renderer::ready() const { return impl_->ready; }
+
+void Renderer::SetMultisamples(int samples) {
+  DriverAllocationScope driverScope;
+  Impl& r = *impl_;
+  if (samples == r.samples) return;
+  r.releaseSmoothing();
+  r.samples = std::max(samples, 0);
+  r.smoothingFailed = false;
+}
+
+bool Renderer::smoothing() const { return impl_->smoothed; }
 
 void Renderer::Render(int width, int height) {
   DriverAllocationScope driverScope;

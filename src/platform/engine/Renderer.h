@@ -32,6 +32,13 @@ class Renderer {
   // when the context lacks what we need.
   bool Init(std::string& error);
   bool ready() const;
+  // Smoothing: draw each frame that shows meshes into a multisampled buffer of `samples` samples
+  // (0: none) of the framebuffer's size, and resolve it into the framebuffer at the end of Render.
+  // Frames of only sky and UI, and all frames where multisampled buffers are missing or fail
+  // (logged once), go straight into the framebuffer.
+  void SetMultisamples(int samples);
+  // The last frame was drawn through the multisampled buffer.
+  bool smoothing() const;
   // Draws one frame into the current framebuffer, `width` × `height` pixels.
   void Render(int width, int height);
   const RenderStats& stats() const;

@@ -1,0 +1,86 @@
+// Start to first frame: the game launched as the player launches it (a fresh save, `--frames 1`),
+// timed from just before the launch to its first frame presented, by the monotonic clock the game
+// writes in its "first frame on screen" line. In a window when DISPLAY is set (run under Xvfb for
+// the software rasteriser), offscreen otherwise. Reports the median and 90th percentile.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+double monotonicSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// Runs the game once; the moment of its first frame by the monotonic clock, or a negative number.
+double launchOnce(const std::string& dataDir, std::string& output) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string binary = RR_GAME_BINARY;
+  std::vector<std::string> args = {binary, "--frames", "1", "--data-dir", dataDir};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  output.clear();
+  char buf[4096];
+  for (ssize_t n; spawned == 0 && (n = read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const std::string key = "(monotonic clock ";
+  const size_t at = output.find(key);
+  return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + key.size(), nullptr);
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  // No display: SDL's offscreen driver, a real EGL context without a window.
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::filesystem::path base = std::filesystem::temp_directory_path() / ("railrush-startup-" + std::to_string(getpid()));
+  std::vector<double> samples;
+  std::string output;
+  int run = 0;
+  for (auto _ : state) {
+    const std::string dir = (base / std::to_string(run++)).string();
+    std::filesystem::create_directories(dir);
+    const double launched = monotonicSeconds();
+    const double shown = launchOnce(dir, output);
+    if (shown < 0) {
+      state.SkipWithError(("the game did not report its first frame: " + output).c_str());
+      break;
+    }
+    samples.push_back((shown - launched) * 1e3);
+    state.SetIterationTime(shown - launched);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+  if (samples.empty()) return;
+  std::sort(samples.begin(), samples.end());
+  state.counters["p50_ms"] = samples[samples.size() / 2];
+  state.counters["p90_ms"] = samples[std::min(samples.size() - 1, static_cast<size_t>(samples.size() * 0.9))];
+  state.SetLabel(std::getenv("DISPLAY") ? "window" : "offscreen");
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
