@@ -40,6 +40,7 @@ import argparse
 import ctypes
 import json
 import os
+import re
 import select
 import shutil
 import signal
@@ -245,8 +246,9 @@ class Session:
         self.state_path = os.path.join(out, "state.json")
         for d in (self.home, self.data):
             os.makedirs(d)
+        # Only this driver's own pictures of an earlier run go.
         for name in os.listdir(out):
-            if name.endswith(".png"):
+            if re.fullmatch(r"(\d\d-[a-z-]+|failed-[a-z-]+)\.png", name):
                 os.remove(os.path.join(out, name))
         if os.path.exists(self.state_path):
             os.remove(self.state_path)
@@ -314,8 +316,11 @@ class Session:
             raise StepFailed(step, f"the game exited with code {self.game.returncode}")
 
     def xdotool(self, *args, check=True):
-        done = subprocess.run(["xdotool", *map(str, args)], env=self.env(), capture_output=True, text=True,
-                              timeout=20)
+        try:
+            done = subprocess.run(["xdotool", *map(str, args)], env=self.env(), capture_output=True, text=True,
+                                  timeout=20)
+        except subprocess.TimeoutExpired:
+            raise StepFailed("input", f"xdotool {' '.join(map(str, args))} did not finish within 20 s")
         if check and done.returncode != 0:
             raise StepFailed("input", f"xdotool {' '.join(map(str, args))}: {done.stderr.strip()}")
         return done.stdout
@@ -366,6 +371,8 @@ class Session:
         self.x.close_window(self.window)
 
     def stop(self):
+        if self.x:
+            self.x.sock.close()
         for proc in (self.game, self.xvfb):
             if proc and proc.poll() is None:
                 proc.terminate()
@@ -629,6 +636,9 @@ def main():
     parser.add_argument("--out", required=True, help="where the screenshots, logs and the install go")
     parser.add_argument("--docs", help="also copy the screenshots here as e2e-N-STEP.png")
     args = parser.parse_args()
+    if not (os.path.isfile(args.game) and os.access(args.game, os.X_OK)):
+        print(f"play_in_window: --game {args.game}: no such program", file=sys.stderr)
+        return 1
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             print(f"play_in_window: {tool} is missing (scripts/install-deps installs it)", file=sys.stderr)
