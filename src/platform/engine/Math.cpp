@@ -4,19 +4,11 @@
 
 namespace rr {
 
-namespace {
-// A turn about one axis. Most turns the game makes are about one or two axes (a spinning coin, a
-// swinging limb): a turn of exactly +0 is exactly the identity, without its sine and cosine.
-Quat turnAbout(float radians, const Vec3& axis) {
-  return radians == 0 && !std::signbit(radians) ? Quat(1, 0, 0, 0) : glm::angleAxis(radians, axis);
-}
-}  // namespace
-
 Quat QuatFromEuler(const Vec3& degrees) {
   const Vec3 r = glm::radians(degrees);
-  const Quat qx = turnAbout(r.x, Vec3(1, 0, 0));
-  const Quat qy = turnAbout(r.y, Vec3(0, 1, 0));
-  const Quat qz = turnAbout(r.z, Vec3(0, 0, 1));
+  const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+  const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+  const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);
 }
 

@@ -63,11 +63,32 @@ PhysicsPairs::View PhysicsPairs::departed(const Side& s) {
 
 void PhysicsPairs::EndStep() {
   // One entry per pair, the deepest point standing for it (the first added among equally deep
-  // ones). The touches are sorted through small keys rather than moved about whole.
+  // ones). Step after step nearly every pair is one that touched before: each touch finds its pair
+  // in the last step's sorted list, and only the new pairs need sorting.
+  // The world adds touches in much the same order every step, so a touch is first looked for
+  // where the touch added in its place last step ended up; only a miss searches.
+  const size_t known = touching_.size();
+  deepest_.assign(known, kNoTouch);
   order_.clear();
+  slot_.resize(current_.size());
   for (size_t i = 0; i < current_.size(); ++i) {
     const Touch& t = current_[i];
-    order_.push_back(Key{t.lo, t.hi, t.distance, static_cast<uint32_t>(i)});
+    size_t k = i < place_.size() ? place_[i] : known;
+    if (k >= known || touching_[k].lo != t.lo || touching_[k].hi != t.hi) {
+      k = static_cast<size_t>(std::lower_bound(touching_.begin(), touching_.end(), t,
+                                               [](const Touch& x, const Touch& y) {
+                                                 return keyLess(x.lo, x.hi, y.lo, y.hi);
+                                               }) -
+                              touching_.begin());
+      if (k < known && (touching_[k].lo != t.lo || touching_[k].hi != t.hi)) k = known;
+    }
+    slot_[i] = static_cast<uint32_t>(k);
+    if (k < known) {
+      uint32_t& d = deepest_[k];
+      if (d == kNoTouch || t.distance < current_[d].distance) d = static_cast<uint32_t>(i);
+    } else {
+      order_.push_back(Key{t.lo, t.hi, t.distance, static_cast<uint32_t>(i)});
+    }
   }
   std::sort(order_.begin(), order_.end(), [](const Key& x, const Key& y) {
     if (x.lo != y.lo) return x.lo < y.lo;
@@ -75,27 +96,38 @@ void PhysicsPairs::EndStep() {
     if (x.distance != y.distance) return x.distance < y.distance;
     return x.index < y.index;
   });
-  sorted_.clear();
-  for (size_t i = 0; i < order_.size(); ++i)
-    if (i == 0 || order_[i].lo != order_[i - 1].lo || order_[i].hi != order_[i - 1].hi)
-      sorted_.push_back(current_[order_[i].index]);
 
+  // The last step's pairs and the new ones, in pair order: ends, stays and begins.
   events_.clear();
+  sorted_.clear();
   auto queue = [this](Phase phase, const Touch& t) {
     events_.push_back(Event{phase, t.trigger, Ref<Collider>(t.a), Ref<Collider>(t.b), t.point, t.normal});
   };
   size_t i = 0, j = 0;
-  while (i < touching_.size() || j < sorted_.size()) {
-    if (j == sorted_.size() ||
-        (i < touching_.size() && keyLess(touching_[i].lo, touching_[i].hi, sorted_[j].lo, sorted_[j].hi))) {
-      queue(Phase::End, touching_[i++]);
-    } else if (i == touching_.size() || keyLess(sorted_[j].lo, sorted_[j].hi, touching_[i].lo, touching_[i].hi)) {
-      queue(Phase::Begin, sorted_[j++]);
-    } else {
-      queue(Phase::Stay, sorted_[j++]);
+  // Where each known pair goes in the new list, for the guesses of the next step.
+  movedTo_.assign(known, 0);
+  place_.resize(current_.size());
+  while (i < known || j < order_.size()) {
+    if (j == order_.size() || (i < known && keyLess(touching_[i].lo, touching_[i].hi, order_[j].lo, order_[j].hi))) {
+      if (deepest_[i] == kNoTouch) {
+        queue(Phase::End, touching_[i]);
+      } else {
+        movedTo_[i] = static_cast<uint32_t>(sorted_.size());
+        sorted_.push_back(current_[deepest_[i]]);
+        queue(Phase::Stay, sorted_.back());
+      }
       ++i;
+    } else {
+      const uint32_t at = static_cast<uint32_t>(sorted_.size());
+      sorted_.push_back(current_[order_[j].index]);
+      queue(Phase::Begin, sorted_.back());
+      // The rest of this pair's touches are shallower.
+      const Key first = order_[j];
+      for (; j < order_.size() && order_[j].lo == first.lo && order_[j].hi == first.hi; ++j) place_[order_[j].index] = at;
     }
   }
+  for (size_t n = 0; n < current_.size(); ++n)
+    if (slot_[n] < known) place_[n] = movedTo_[slot_[n]];
   touching_.swap(sorted_);
   sorted_.clear();
   current_.clear();
@@ -152,6 +184,7 @@ void PhysicsPairs::Clear() {
   touching_.clear();
   current_.clear();
   sorted_.clear();
+  place_.clear();
   events_.clear();
   pendingCount_ = 0;
 }

@@ -105,7 +105,12 @@ class PhysicsPairs {
 
   std::vector<Touch> touching_;  // sorted by (lo, hi)
   std::vector<Touch> current_;   // this step's touches, as added
-  std::vector<Key> order_;
+  std::vector<Key> order_;             // touches of pairs new this step, sorted
+  static constexpr uint32_t kNoTouch = UINT32_MAX;
+  std::vector<uint32_t> deepest_;       // by touching_'s index: its deepest touch this step, if any
+  std::vector<uint32_t> slot_;          // by current_'s index: the touch's pair in touching_, or past its end
+  std::vector<uint32_t> movedTo_;       // by touching_'s index: where a pair still touching goes in the new list
+  std::vector<uint32_t> place_;         // by the index a touch was added at: its pair's place in touching_
   std::vector<Touch> sorted_;
   std::vector<Event> events_;
   std::vector<Departure> pending_;  // ends of pairs whose collider left the world
