@@ -62,6 +62,8 @@ SUN = (0xFF, 0xB7, 0x03)
 LEAF = (0x2B, 0xB6, 0x73)
 BERRY = (0xE6, 0x39, 0x46)
 WHITE = (0xFF, 0xFF, 0xFF)
+# The loading bar's dark track, as drawn.
+BAR_TRACK = (0x0E, 0x17, 0x30)
 # The new-best view: its card and the slate back behind the figure.
 BEST_CARD = (0x26, 0x34, 0x4F)
 SLATE = (0x8C, 0xA1, 0xB8)
@@ -386,8 +388,12 @@ class Session:
 # --- What each screen must show -------------------------------------------------------------------
 
 def loading_shown(shot):
-    # The night-blue back, and the gold bar that has begun to fill from the left.
-    return shot.share((0, 120, WIDTH, 640), NIGHT, 12) > 0.85 and shot.share((68, 740, 120, 756), SUN, 40) > 0.6
+    # The night-blue back, and the gold bar that has begun to fill from the left of its dark track;
+    # the title's letters fly in across the bar at first, so just above and below it must be clear.
+    back = shot.share((0, 120, WIDTH, 640), NIGHT, 12) > 0.85
+    filled = shot.share((68, 738, 120, 758), SUN, 30) > 0.9 and shot.share((400, 734, 470, 762), BAR_TRACK, 12) > 0.9
+    clear = shot.share((60, 716, 130, 730), NIGHT, 12) > 0.9 and shot.share((60, 768, 130, 782), NIGHT, 12) > 0.9
+    return back and filled and clear
 
 
 def advert_close_shown(shot):
