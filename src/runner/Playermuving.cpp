@@ -117,7 +117,8 @@ void Playermuving::Update() {
   if (rr::GameObject* c = checkdie.get()) c->transform().Translate(step, rr::Space::Self);
   t.Translate(step, rr::Space::Self);
 
-  rr::Vec3 p = t.position();
+  const rr::Vec3 moved = t.position();
+  rr::Vec3 p = moved;
   p.x = rr::Clamp(p.x, -3.5f, 3.5f);
   p.y = rr::Clamp(p.y, 0.5f, 25);
   if (p.y > 9) p.x = rr::Clamp(p.x, -kLaneWidth, kLaneWidth);
@@ -126,6 +127,7 @@ void Playermuving::Update() {
     p.y = rr::Clamp(p.y, -2.5f, 15);
   }
   t.setPosition(p);
+  holdAtHeightLimit(moved.y, p.y);
   if (Manageritem::van) {
     if (rr::GameObject* c = checkdie.get()) c->transform().setPosition(p);
   } else {
@@ -581,6 +583,14 @@ void Playermuving::setModelRotation(const rr::Vec3& degrees) {
 
 float Playermuving::x() const { return transform().position().x; }
 float Playermuving::y() const { return transform().position().y; }
+
+// A runner held at the floor or the ceiling of the world stops moving through it: else gravity
+// would go on speeding up a body that never moves, until the physics flung it off the track.
+void Playermuving::holdAtHeightLimit(float wanted, float held) {
+  if (held == wanted) return;
+  const rr::Vec3 v = velocity();
+  if ((held > wanted && v.y < 0) || (held < wanted && v.y > 0)) setVelocity({v.x, 0, v.z});
+}
 
 rr::Vec3 Playermuving::velocity() const { return rb ? rb->velocity() : rr::Vec3(0); }
 

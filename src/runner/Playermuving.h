@@ -187,6 +187,7 @@ class Playermuving : public rr::Component {
   void setModelRotation(const rr::Vec3& degrees);
   float x() const;
   float y() const;
+  void holdAtHeightLimit(float wanted, float held);
   rr::Vec3 velocity() const;
   void setVelocity(const rr::Vec3& v);
   void setX(float x);

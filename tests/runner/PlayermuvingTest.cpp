@@ -92,6 +92,21 @@ TEST_F(Runner, LiveClampsKeepTheRunnerInsideTheTrackAndFlightsInsideTheOuterLane
   EXPECT_NEAR(pos().x, 2.5f, 1e-3);
 }
 
+TEST_F(Runner, HeldAtTheFloorOrTheCeilingItStopsGainingSpeedThroughIt) {
+  struct Case {
+    float y, vy;
+  };
+  for (const Case c : {Case{-10, -100}, Case{40, 100}}) {
+    GoLive();
+    runner().transform().setPosition({0, c.y, pos().z});
+    runner().rb->setVelocity({0, c.vy, 0});
+    Frames(10);
+    EXPECT_GE(pos().y, 0.5f - kDrift) << "from y " << c.y;
+    EXPECT_LE(pos().y, 25 + kDrift) << "from y " << c.y;
+    EXPECT_LT(std::fabs(vel().y), 20) << "from y " << c.y << ": no speed piles up against the limit";
+  }
+}
+
 TEST_F(Runner, ALaneChangeMovesOneLaneAndSnapsToItsCentre) {
   GoLive();
   runner().StartRoutine(runner().Muvingleft());
