@@ -28,6 +28,7 @@
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "runner/Autoplay.h"
+#include "ui/DefaultButton.h"
 #include "platform/ads/DesktopServices.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/DataDir.h"
@@ -129,7 +130,7 @@ void installSystems(const AppOptions& options) {
   ui::UiSystem::Install(/*drawing=*/!options.headless || !options.screenshotPath.empty());
   Culling::Install();
   AudioDevice::Install(/*silent=*/options.headless);
-  KeyGestures::SetButtonPresser([](std::string_view name) { return ui::UiSystem::PressByName(name); });
+  game::DefaultButton::BindKeys();
 }
 
 nlohmann::json storeState() {

@@ -11,10 +11,10 @@
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/PointerGestures.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/ui/UiSystem.h"
 #include "runner/Playermuving.h"
 #include "track/Makesupway.h"
 #include "track/Manageritem.h"
+#include "ui/DefaultButton.h"
 
 namespace game {
 
@@ -139,10 +139,7 @@ void Autoplay::betweenRuns() {
   if (wasLive_ && runner && runner->animationPlayer && runner->animationPlayer->GetBool("die")) noteRunEnd();
   if (--flowTimer_ > 0) return;
   flowTimer_ = kFlowFrames;
-  for (const char* button : {"btntapcontinue", "btnclosebox", "btnopenbox", "Playagainshowhide", "btnplay"}) {
-    const rr::GameObject* shown = rr::GameObject::Find(button);
-    if (shown && shown->activeInHierarchy() && rr::ui::PressByName(button)) return;
-  }
+  DefaultButton::PressShown();
 }
 
 void Autoplay::noteRunEnd() {

@@ -129,7 +129,7 @@ TEST_F(KeyGesturesTest, EscapeAndEnterPressButtonsThroughTheUi) {
     return false;  // nothing has focus
   });
   EXPECT_TRUE(KeyGestures::OnKeyDown(GameKey::Escape));
-  EXPECT_EQ(pressed, std::vector<std::string>{"btnpause"});
+  EXPECT_EQ(pressed, std::vector<std::string>{"BtnPause"}) << "the HUD's pause button";
   EXPECT_FALSE(KeyGestures::OnKeyDown(GameKey::Enter));
   EXPECT_EQ(focusPresses, 1);
   EXPECT_FALSE(Input::HasQueuedEvents());  // no pointer gesture for these

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "platform/engine/KeyGestures.h"
 #include "platform/engine/Time.h"
 #include "platform/social/FakeSocialSdk.h"
+#include "ui/DefaultButton.h"
 #include "ui/Delaystart.h"
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/Rigidbody.h"
@@ -63,6 +65,21 @@ TEST_F(Pause, APauseRightAfterTheStartIsIgnored) {
   EXPECT_FALSE(Shown("panelpause"));
   EXPECT_EQ(rr::Time::timeScale(), scale);
   EXPECT_EQ(Asked("SA On PauseBtn"), 0);
+}
+
+TEST_F(Pause, EscapePausesAndEnterResumesAsThePlayersButtonsDo) {
+  DefaultButton::BindKeys();
+  AtFullPace(0.95f);
+  EXPECT_FALSE(DefaultButton::PressShown()) << "a run going on has no button to take it further";
+  EXPECT_TRUE(rr::KeyGestures::OnKeyDown(rr::GameKey::Escape));
+  Frames(1);
+  ASSERT_TRUE(Shown("panelpause"));
+  EXPECT_TRUE(rr::KeyGestures::OnKeyDown(rr::GameKey::Enter));
+  Frames(2);
+  EXPECT_FALSE(Shown("panelpause"));
+  EXPECT_TRUE(Shown("showtextwhait")) << "the countdown back into the run";
+  rr::KeyGestures::SetButtonPresser(nullptr);
+  rr::KeyGestures::SetFocusPresser(nullptr);
 }
 
 TEST_F(Pause, TheCountdownGivesBackTheTimeScaleOfThePause) {

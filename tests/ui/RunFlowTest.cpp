@@ -4,6 +4,7 @@
 
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Slider.h"
+#include "ui/DefaultButton.h"
 #include "ui/FlowScene.h"
 
 namespace game::test {
@@ -61,6 +62,13 @@ TEST_F(RunFlow, PlayStartsTheRunAtSpeedFiveAfterEightTenths) {
   EXPECT_FALSE(Active("btnplay"));
   EXPECT_TRUE(emty::isactac);
   EXPECT_EQ(emty::die, 1);
+}
+
+TEST_F(RunFlow, TheDefaultButtonIsPlayOnTheMenu) {
+  BuildToMenu();
+  EXPECT_TRUE(DefaultButton::PressShown());
+  Seconds(1);
+  EXPECT_TRUE(Playermuving::isplay);
 }
 
 TEST_F(RunFlow, HowToPlayShowsOnTheFirstRunOfAFreshInstallOnly) {

@@ -12,7 +12,7 @@ enum class GameKey { Up, Down, Left, Right, Space, Escape, Enter };
 class KeyGestures {
  public:
   // The object name of the in-run pause button.
-  static constexpr std::string_view kPauseButton = "btnpause";
+  static constexpr std::string_view kPauseButton = "BtnPause";
 
   // Presses the widget with this object name if it is shown; false when there is none to press.
   using ButtonPresser = std::function<bool(std::string_view objectName)>;

@@ -1,0 +1,16 @@
+#pragma once
+// The button a screen's one obvious next step sits on, the one Enter presses on the desktop and
+// the playtester presses between runs: resume the pause, go on past the new best, open and close
+// the mystery box, play again, play. The revive offer has none: letting it run out is the default,
+// and spending keys is always the player's own choice.
+namespace game {
+
+class DefaultButton {
+ public:
+  // Presses the first of those buttons that is on screen; false when none is.
+  static bool PressShown();
+  // The desktop keys that press buttons: Enter this one, Escape the pause button.
+  static void BindKeys();
+};
+
+}  // namespace game
