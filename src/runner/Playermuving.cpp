@@ -31,7 +31,8 @@ const std::array<const char*, Playermuving::kCharacters> Playermuving::kCharacte
 namespace {
 
 constexpr float kLaneWidth = 2.5f;
-constexpr float kLaneArrival = 0.001f;  // a lane change this close to a full lane width has arrived
+constexpr float kLaneArrival = 0.001f;
+constexpr float kRunawaySpeed = 50;  // faster than any jump (27) or fall (about 35) the game makes  // a lane change this close to a full lane width has arrived
 constexpr float kGroundY = 0.8f;  // the runner's reference point when it stands on the ground
 constexpr float kModelBelow = 1;  // the visible model stands this much lower
 const rr::Vec3 kMenuSpot{-1.25f, 0, -7};
@@ -584,12 +585,14 @@ void Playermuving::setModelRotation(const rr::Vec3& degrees) {
 float Playermuving::x() const { return transform().position().x; }
 float Playermuving::y() const { return transform().position().y; }
 
-// A runner held at the floor or the ceiling of the world stops moving through it: else gravity
-// would go on speeding up a body that never moves, until the physics flung it off the track.
+// A runner held at the floor or the ceiling of the world, and driving through it far faster than
+// any jump or fall goes, stops: else gravity would go on speeding up a body that never moves,
+// until the physics flung it off the track. Ordinary contact with the limits is left alone.
 void Playermuving::holdAtHeightLimit(float wanted, float held) {
   if (held == wanted) return;
   const rr::Vec3 v = velocity();
-  if ((held > wanted && v.y < 0) || (held < wanted && v.y > 0)) setVelocity({v.x, 0, v.z});
+  const bool through = (held > wanted && v.y < -kRunawaySpeed) || (held < wanted && v.y > kRunawaySpeed);
+  if (through) setVelocity({v.x, 0, v.z});
 }
 
 rr::Vec3 Playermuving::velocity() const { return rb ? rb->velocity() : rr::Vec3(0); }
