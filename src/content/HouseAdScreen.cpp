@@ -110,8 +110,10 @@ void HouseAdScreen::ShowBanner(const rr::HouseAdCreative& creative, rr::BannerPo
   GameObject& strip = ui::Box(kBanner, root, Vec2(0.5f, top ? 1.f : 0.f), Vec2(0.5f, top ? 1.f : 0.f), Vec2(0),
                               Vec2(1080, 169));
   ui::Card(strip, hueColour(creative.hue, 0.6f, 0.8f), 0);
+  // Two lines at most: a long line wraps inside the strip instead of running off both ends.
   ui::Label("HouseAdBannerText", strip, Vec2(0.5f), Vec2(-90, 0), Vec2(800, 120), creative.headline + ": " + creative.line,
-            38, ui::colour::kWhite, true);
+            38, ui::colour::kWhite, true)
+      .setWrap(true);
   ui::Label("HouseAdBannerTag", strip, Vec2(1, 0.5f), Vec2(-70, 0), Vec2(100, 60), "Ad", 34);
   strip.AddComponent<rr::ui::Button>().AddListener(std::move(clicked));
   banner_ = rr::Ref<GameObject>(root);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "content/HouseAdScreen.h"
+#include "platform/ads/HouseAdNetwork.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Screenshot.h"
@@ -185,6 +187,29 @@ TEST_P(InterfaceShots, MysteryBoxPickedUpInTheRunOpensWhenTheOfferRunsOut) {
   Press("btnopenbox");
   GameSeconds(0.8);
   ExpectShown("panelbox", "box-open", 200000);
+}
+
+TEST_P(InterfaceShots, EveryHouseAdBannerFitsItsStrip) {
+  BuildToMenu();
+  for (const rr::HouseAdCreative& creative : rr::HouseAdNetwork::Creatives()) {
+    content::HouseAdScreen::Instance().ShowBanner(creative, rr::BannerPosition::Top, [] {});
+    Keep(Render(), "house-ad-banner");
+    const rr::GameObject* canvas = rr::GameObject::Find("HouseAdBannerCanvas");
+    ASSERT_NE(canvas, nullptr);
+    int words = 0;
+    for (rr::GameObject* o : rr::GameObject::All()) {
+      const rr::GameObject* top = o;
+      while (top->parent()) top = top->parent();
+      const auto* t = o->GetComponent<rr::ui::Text>();
+      if (top != canvas || !t || !o->activeInHierarchy()) continue;
+      ++words;
+      const rr::ui::Rect box = t->GetComponent<rr::ui::RectTransform>()->canvasRect();
+      EXPECT_LE(t->preferredSize().x, box.size().x + 1) << "\"" << t->text() << "\" runs off the banner";
+      EXPECT_LE(t->preferredSize().y, box.size().y + 1) << "\"" << t->text() << "\" is taller than the banner";
+    }
+    EXPECT_EQ(words, 2) << "the advert's line and its tag";
+    content::HouseAdScreen::Instance().HideBanner();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, InterfaceShots, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
