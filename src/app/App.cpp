@@ -86,9 +86,12 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   auto* benchOpt = cli.add_option("--bench-render", benchFrames,
                                   "Render a fixed busy scene offscreen for N frames and print frame times and draw calls")
                        ->check(number(true, true));
+  std::string keys;
+  for (const std::string_view k : Settings::Keys()) keys += (keys.empty() ? "" : ", ") + std::string(k);
   cli.add_option("--set", o.settings,
                  "Override a setting for this run, KEY=VALUE (repeatable); settings.json in "
-                 "$XDG_CONFIG_HOME/railrush holds the same keys");
+                 "$XDG_CONFIG_HOME/railrush holds the same keys: " + keys +
+                     " (msaa_samples: auto, 0, 2, 4, 8 or 16)");
   shotOpt->needs(atOpt);
   atOpt->needs(shotOpt);
   try {

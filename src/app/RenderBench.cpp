@@ -20,6 +20,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Screenshot.h"
 #include "platform/engine/Window.h"
+#include "platform/settings/Settings.h"
 
 namespace rr::app {
 namespace {
@@ -309,9 +310,12 @@ int RunRenderBench(const AppOptions& options) {
   std::vector<GameObject*> coins;
   buildScene(coins);
 
-  // Twice: straight into the framebuffer, then smoothed as the game's window draws (4x
-  // multisampling, resolved at the end of each frame).
-  for (const int samples : {0, kWindowMultisamples}) {
+  // The window's smoothing on this renderer (msaa_samples, auto unless set). The scene is timed
+  // straight into the framebuffer, then smoothed: as the window draws it when it smooths, else 4x,
+  // the figure for a player who turns smoothing on here.
+  const int windowSamples = renderer.SetMultisamplesFor(Settings::Current().msaaSamples);
+  const int smoothedSamples = windowSamples > 0 ? windowSamples : 4;
+  for (const int samples : {0, smoothedSamples}) {
     renderer.SetMultisamples(samples);
     std::vector<double> times;
     times.reserve(static_cast<size_t>(frames));
@@ -342,7 +346,8 @@ int RunRenderBench(const AppOptions& options) {
                   w, h, frames, last.instances, last.culled, last.triangles, last.shadows, last.drawCalls,
                   percentile(times, 50), percentile(times, 99));
     else
-      std::printf("render bench smoothed %dx as in the window%s: frame median %.2f ms, p99 %.2f ms\n", samples,
+      std::printf("render bench smoothed %dx%s%s: frame median %.2f ms, p99 %.2f ms\n", samples,
+                  windowSamples > 0 ? " as in the window" : " (the window here draws unsmoothed)",
                   renderer.smoothing() ? "" : " (not available, drawn unsmoothed)", percentile(times, 50),
                   percentile(times, 99));
   }

@@ -20,6 +20,7 @@
 #include "platform/engine/Screenshot.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Window.h"
+#include "platform/settings/Settings.h"
 
 namespace rr::app {
 namespace {
@@ -94,7 +95,7 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
     std::fprintf(stderr, "railrush: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
-  renderer.SetMultisamples(kWindowMultisamples);
+  renderer.SetMultisamplesFor(Settings::Current().msaaSamples);
 
   RunStats stats;
   stats.Start();

@@ -7,9 +7,6 @@
 
 namespace rr::app {
 
-// The window's smoothing: samples a pixel of the renderer's multisampled buffer.
-inline constexpr int kWindowMultisamples = 4;
-
 // Opens the window (options.width × options.height), then each frame: window events into Input,
 // `perFrame` (may be empty), Engine::Frame with the real frame time, render, swap, paced to
 // Time::targetFrameRate. Ends when the window closes, Engine::Quit is called, or options.seconds /

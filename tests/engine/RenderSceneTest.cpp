@@ -1,5 +1,6 @@
 // Renders small known scenes offscreen (SDL's offscreen driver: a real EGL context, no display) and
 // checks the pixels that matter.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MeshBuilder.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RenderSettings.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/TextureRegistry.h"
 #include "platform/engine/UiDrawList.h"
 #include "platform/engine/Window.h"
+#include "platform/settings/Settings.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -301,6 +304,57 @@ TEST_F(RenderScene, SmoothingBlendsSlantedEdgesOnly) {
   EXPECT_NEAR(centre[0], 255, 2);
   EXPECT_NEAR(centre[2], 0, 2);
   renderer_->SetMultisamples(0);
+  render();
+  EXPECT_FALSE(renderer_->smoothing());
+}
+
+// The window's smoothing by renderer: none where the CPU draws, 4x on a GPU, and the setting's
+// count whenever it names one.
+TEST(RenderSmoothing, SamplesFollowTheRendererUnlessTheSettingNamesThem) {
+  struct Case {
+    const char* renderer;
+    int setting;
+    int samples;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", -1, 0},
+      {"softpipe", -1, 0},
+      {"Software Rasterizer", -1, 0},
+      {"Google SwiftShader", -1, 0},
+      {"LLVMPIPE (LLVM 17.0.0, 128 bits)", -1, 0},
+      {"Mali-G78", -1, 4},
+      {"Adreno (TM) 740", -1, 4},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", -1, 4},  // LLVM, yet a GPU
+      {"", -1, 4},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, 4},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, 2},
+      {"Mali-G78", 0, 0},
+      {"Mali-G78", 8, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.renderer) + " with setting " + std::to_string(c.setting));
+    EXPECT_EQ(Renderer::ChooseMultisamples(c.renderer, c.setting), c.samples);
+  }
+}
+
+// On this machine's real context: the choice is read from its GL_RENDERER, logged once with the
+// renderer's name, and applied to the frames that follow.
+TEST_F(RenderScene, SmoothingIsChosenForThisContextAndLogged) {
+  camera(Vec3(0, 0, 0));
+  object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1), kNoMesh, 4).transform().setEulerAngles(Vec3(0, 0, 30));
+  const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::StartCapture();
+  const int chosen = renderer_->SetMultisamplesFor(Settings::kAutoSamples);
+  EXPECT_TRUE(Log::CapturedContains("renderer \"" + gpu + "\": smoothing "));
+  EXPECT_EQ(chosen, Renderer::ChooseMultisamples(gpu, Settings::kAutoSamples));
+  render();
+  EXPECT_EQ(renderer_->smoothing(), chosen > 0);
+  EXPECT_EQ(renderer_->SetMultisamplesFor(4), 4);
+  EXPECT_TRUE(Log::CapturedContains("smoothing 4x (as msaa_samples sets)"));
+  Log::StopCapture();
+  render();
+  EXPECT_TRUE(renderer_->smoothing());
+  EXPECT_EQ(renderer_->SetMultisamplesFor(0), 0);
   render();
   EXPECT_FALSE(renderer_->smoothing());
 }

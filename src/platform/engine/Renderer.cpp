@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 #include "platform/engine/Camera.h"
@@ -849,6 +850,38 @@ void Renderer::SetMultisamples(int samples) {
 }
 
 bool Renderer::smoothing() const { return impl_->smoothed; }
+
+namespace {
+
+// Mesa's llvmpipe and softpipe (and its old swrast, "Software Rasterizer") and SwiftShader draw on
+// the CPU, where every extra sample costs its full share of fragment work.
+bool softwareRasteriser(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swiftshader"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+int Renderer::ChooseMultisamples(std::string_view glRenderer, int setting) {
+  if (setting >= 0) return setting;
+  return softwareRasteriser(glRenderer) ? 0 : 4;
+}
+
+int Renderer::SetMultisamplesFor(int setting) {
+  const GLubyte* name = impl_->ready ? glGetString(GL_RENDERER) : nullptr;
+  const std::string gpu = name ? reinterpret_cast<const char*>(name) : "";
+  const int samples = ChooseMultisamples(gpu, setting);
+  std::string why = setting >= 0 ? "as msaa_samples sets"
+                    : samples == 0 ? "a software rasteriser; --set msaa_samples=4 to smooth anyway"
+                                   : "msaa_samples auto";
+  Log::Info("renderer \"" + gpu + "\": smoothing " + (samples > 0 ? std::to_string(samples) + "x" : std::string("off")) +
+            " (" + why + ")");
+  SetMultisamples(samples);
+  return samples;
+}
 
 void Renderer::Render(int width, int height) {
   DriverAllocationScope driverScope;

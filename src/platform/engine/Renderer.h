@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rr {
@@ -39,6 +40,13 @@ class Renderer {
   void SetMultisamples(int samples);
   // The last frame was drawn through the multisampled buffer.
   bool smoothing() const;
+  // The smoothing for the window: `setting` samples when it is 0 or more, else the renderer's own
+  // choice for the GPU named `glRenderer` (GL_RENDERER): none on a software rasteriser, which
+  // would spend more than a frame's budget on the extra samples, 4 elsewhere.
+  static int ChooseMultisamples(std::string_view glRenderer, int setting);
+  // ChooseMultisamples for this context's GL_RENDERER, applied with SetMultisamples and logged.
+  // Returns the samples chosen.
+  int SetMultisamplesFor(int setting);
   // Draws one frame into the current framebuffer, `width` × `height` pixels.
   void Render(int width, int height);
   const RenderStats& stats() const;

@@ -17,13 +17,14 @@ namespace {
 // A settings file larger than this is surely not one.
 constexpr std::streamoff kMaxFileSize = 64 * 1024;
 
-enum class Type { Address, Text, Rate };
+enum class Type { Address, Text, Rate, Samples };
 
 struct KeyInfo {
   std::string_view key;
   Type type;
   std::string Settings::*text = nullptr;
   double Settings::*rate = nullptr;
+  int Settings::*samples = nullptr;
 };
 
 const std::vector<KeyInfo>& keyTable() {
@@ -37,6 +38,7 @@ const std::vector<KeyInfo>& keyTable() {
       {"ad_app_key", Type::Text, &Settings::adAppKey},
       {"house_ad_fill_rate", Type::Rate, nullptr, &Settings::houseAdFillRate},
       {"house_ad_failure_rate", Type::Rate, nullptr, &Settings::houseAdFailureRate},
+      {"msaa_samples", Type::Samples, nullptr, nullptr, &Settings::msaaSamples},
   };
   return table;
 }
@@ -67,6 +69,21 @@ bool checkRate(const KeyInfo& k, double value, std::string& error) {
     return false;
   }
   return true;
+}
+
+// "auto", or a sample count the smoothing can use; false with `error` otherwise.
+bool parseSamples(const KeyInfo& k, std::string_view text, int& samples, std::string& error) {
+  if (text == "auto") {
+    samples = Settings::kAutoSamples;
+    return true;
+  }
+  for (const int n : {0, 2, 4, 8, 16})
+    if (text == std::to_string(n)) {
+      samples = n;
+      return true;
+    }
+  error = std::string(k.key) + ": expected auto, 0 (no smoothing), 2, 4, 8 or 16, got \"" + std::string(text) + "\"";
+  return false;
 }
 
 void addLine(std::string& all, const std::string& line) {
@@ -106,6 +123,12 @@ bool Settings::Set(std::string_view key, std::string_view value, std::string& er
     }
     if (!checkRate(*k, v, error)) return false;
     this->*(k->rate) = v;
+    return true;
+  }
+  if (k->type == Type::Samples) {
+    int samples = 0;
+    if (!parseSamples(*k, value, samples, error)) return false;
+    this->*(k->samples) = samples;
     return true;
   }
   if (!checkText(*k, value, error)) return false;
@@ -156,6 +179,11 @@ bool Settings::Load(const std::string& path, std::string& error) {
     } else if (k->type == Type::Rate) {
       if (!value.is_number()) why = key + ": expected a number from 0 to 1";
       else if (checkRate(*k, value.get<double>(), why)) this->*(k->rate) = value.get<double>();
+    } else if (k->type == Type::Samples) {
+      // A number or "auto"; the number as it is written, so 4.5 or 4e0 are not taken for 4.
+      int samples = 0;
+      const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+      if (parseSamples(*k, text, samples, why)) this->*(k->samples) = samples;
     } else {
       if (!value.is_string()) why = key + ": expected a string";
       else if (checkText(*k, value.get<std::string>(), why)) this->*(k->text) = value.get<std::string>();

@@ -31,6 +31,12 @@ struct Settings {
   // Chance that a house-ad load fills, and that showing a filled one fails.
   double houseAdFillRate = 0.9;
   double houseAdFailureRate = 0.0;
+  // Samples per pixel of the window's smoothing (multisampling): kAutoSamples lets the renderer
+  // choose (none on a software rasteriser, where it costs more than the whole frame is allowed,
+  // 4 on a real GPU); 0 turns smoothing off; 2, 4, 8 or 16 ask for that many. In settings.json
+  // and after --set: "auto" or the number.
+  static constexpr int kAutoSamples = -1;
+  int msaaSamples = kAutoSamples;
 
   // The keys as they are written in settings.json and after --set.
   static const std::vector<std::string_view>& Keys();

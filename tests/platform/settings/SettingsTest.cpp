@@ -109,6 +109,48 @@ TEST_F(SettingsFile, CommandLineAssignments) {
   }
 }
 
+// Smoothing samples: auto by default, a count the renderer can use, and nothing else; a bad value
+// in the file is reported by name and leaves auto, a bad one on the command line is refused.
+TEST_F(SettingsFile, SmoothingSamplesAreAutoOrAUsableCount) {
+  EXPECT_EQ(Settings{}.msaaSamples, Settings::kAutoSamples);
+  struct Case {
+    const char* json;     // the value in settings.json
+    const char* text;     // the same after --set
+    int samples;          // what it gives; kAutoSamples with ok false: refused
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"("auto")", "auto", Settings::kAutoSamples, true},
+      {"0", "0", 0, true},
+      {"4", "4", 4, true},
+      {R"("8")", "8", 8, true},
+      {"16", "16", 16, true},
+      {"3", "3", Settings::kAutoSamples, false},
+      {"4.5", "4.5", Settings::kAutoSamples, false},
+      {"-1", "-1", Settings::kAutoSamples, false},
+      {"32", "32", Settings::kAutoSamples, false},
+      {"true", "yes", Settings::kAutoSamples, false},
+      {R"("")", "", Settings::kAutoSamples, false},
+      {R"("4x")", "4x", Settings::kAutoSamples, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Settings fromFile;
+    std::string error;
+    EXPECT_EQ(fromFile.Load(write(std::string(R"({"ad_app_key": "k1", "msaa_samples": )") + c.json + "}"), error), c.ok);
+    EXPECT_EQ(fromFile.msaaSamples, c.samples);
+    EXPECT_EQ(fromFile.adAppKey, "k1");  // the rest of the file still applies
+    if (!c.ok) {
+      EXPECT_NE(error.find("msaa_samples: expected auto, 0"), std::string::npos) << error;
+    }
+
+    Settings fromLine;
+    fromLine.msaaSamples = 2;
+    EXPECT_EQ(fromLine.Set("msaa_samples", c.text, error), c.ok);
+    EXPECT_EQ(fromLine.msaaSamples, c.ok ? c.samples : 2);
+  }
+}
+
 TEST_F(SettingsFile, TheProgramReadsTheConfigDirectoryThenTheOverrides) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = oldXdg ? oldXdg : "";
