@@ -610,6 +610,7 @@ rr::Routine UImanager::taptocontinuedinthenewsocore() {
 // The mystery box
 
 void UImanager::openbox() {
+  boxPaid_ = false;
   show(panelbox, true);
   if (auto* box = GetComponent<rr::Animator>()) {
     box->setEnabled(true);
@@ -656,9 +657,16 @@ void UImanager::randumiteminthebox() {
     }
   }
   showWidget(yourrandumitembox, true);
+  boxPaid_ = true;
 }
 
 void UImanager::tabtoclosebox() {
+  // The box is paid for (in coins, or picked up in the run): collecting it unopened opens it
+  // rather than throwing it away.
+  if (!boxPaid_) {
+    tabtothebox();
+    return;
+  }
   if (!Closebox) return;
   show(showieffcts, false);
   if (auto* box = GetComponent<rr::Animator>()) {

@@ -211,6 +211,8 @@ class UImanager : public rr::Component {
   void clearRunCounters();
   void showBest(rr::ui::Text* text) const;
 
+  // The box on the panel has drawn and paid its prize.
+  bool boxPaid_ = false;
   // Coins of this run already in the balance: a revived run is banked again at its next game over,
   // and only the coins gathered since then may be added.
   static int coinbanked;

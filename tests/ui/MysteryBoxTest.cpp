@@ -41,6 +41,21 @@ TEST_F(MysteryBox, ClosesOnlyTwoSecondsAfterATapAndABoxFromTheRunGoesOnToTheScor
   EXPECT_TRUE(Shown("panellost"));
 }
 
+TEST_F(MysteryBox, CollectingABoxNotYetOpenedOpensItInsteadOfThrowingItAway) {
+  const int before = wealth();
+  Press("btnclosebox");
+  Frames(1);
+  EXPECT_TRUE(Shown("panelbox")) << "still there";
+  EXPECT_GT(wealth(), before) << "and its prize paid";
+  EXPECT_TRUE(Active("yourrandumitembox"));
+  const int paid = wealth();
+  GameSeconds(2.1);
+  Press("btnclosebox");
+  Frames(1);
+  EXPECT_FALSE(Shown("panelbox")) << "then it closes as an opened box does";
+  EXPECT_EQ(wealth(), paid);
+}
+
 TEST_F(MysteryBox, ABoxBoughtInTheShopStaysInTheShop) {
   ui().buyitemboxintheshop = true;
   Press("btnopenbox");
