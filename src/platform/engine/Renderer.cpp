@@ -74,7 +74,9 @@ void main() {
 )";
 
 // One triangle over the whole screen; each corner carries its view ray, which is linear across the
-// screen, so the gradient follows the real elevation of every pixel.
+// screen, so the gradient follows the real elevation of every pixel. It lies on the far plane and is
+// drawn after the opaque meshes, so the depth test leaves it only the pixels nothing covers: on the
+// software rasteriser the town hides most of the sky, and its pixels are then never shaded.
 constexpr const char* kSkyVs = R"(#version 300 es
 uniform vec3 u_forward;
 uniform vec3 u_right;  // scaled by the half-width of the view at unit depth
@@ -83,7 +85,7 @@ out vec3 v_ray;
 void main() {
   vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   v_ray = u_forward + u_right * ndc.x + u_up * ndc.y;
-  gl_Position = vec4(ndc, 0.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
@@ -256,7 +258,19 @@ struct Visible {
   const MeshRenderer* renderer;
   Bounds bounds;
   uint32_t key;  // mesh * 2 + see-through
+  // Opaque: how far in front of the camera the bounds begin; see-through: the place in the scene's
+  // list, whose order their blending keeps.
+  float order;
 };
+
+// Opaque meshes nearest first, so that the depth test turns away what they hide before it is
+// shaded (the software rasteriser pays for every fragment); see-through ones after, in the order
+// of the scene.
+bool drawnBefore(const Visible& a, const Visible& b) {
+  const bool aSeeThrough = (a.key & 1) != 0, bSeeThrough = (b.key & 1) != 0;
+  if (aSeeThrough != bSeeThrough) return bSeeThrough;
+  return a.order < b.order;
+}
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -275,6 +289,7 @@ struct Batch {
   uint32_t key;
   uint32_t first;
   uint32_t count;
+  float order;  // of its first instance (see Visible)
 };
 
 void copyMatrix(const Mat4& m, float* out) { std::memcpy(out, &m[0][0], 16 * sizeof(float)); }
@@ -581,8 +596,7 @@ struct Renderer::Impl {
   void drawScene(const Camera& camera, const RenderSettings& rs) {
     const Mat4 view = camera.viewMatrix();
     const Mat4 projection = camera.projectionMatrix();
-    drawSky(camera, rs);  // the visible meshes were collected before the frame began
-
+    // The visible meshes were collected before the frame began.
     const float fogScale = rs.fogEnd > rs.fogStart ? 1.0f / (rs.fogEnd - rs.fogStart) : 0.0f;
     const Vec3 toSun = -glm::normalize(rs.sunDirection);
     glUseProgram(meshProgram);
@@ -603,6 +617,7 @@ struct Renderer::Impl {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     drawBatches(false);
+    drawSky(camera, rs);
 
     drawShadows(view, projection, rs.fogStart, fogScale);
 
@@ -624,7 +639,10 @@ struct Renderer::Impl {
     const Vec3 forward = basis * Vec3(0, 0, 1);
     const Vec3 right = basis * Vec3(1, 0, 0) * (halfHeight * camera.aspect());
     const Vec3 up = basis * Vec3(0, 1, 0) * halfHeight;
-    glDisable(GL_DEPTH_TEST);
+    // Behind everything: where the cleared depth is still the far plane's.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram);
@@ -636,10 +654,14 @@ struct Renderer::Impl {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
   }
 
-  // Culls the renderers and sorts the visible ones by batch key (a counting sort: no allocation
-  // once the arrays have grown), then fills the instance buffer batch by batch.
+  // Culls the renderers, groups the visible ones into batches by mesh (opaque ones nearest first,
+  // see drawnBefore; no allocation once the arrays have grown), then fills the instance buffer
+  // batch by batch.
   void collect(const Camera& camera) {
     const ViewVolume volume(camera);
     const Vec3 eye = camera.position(), forward = camera.forward();
@@ -657,21 +679,31 @@ struct Renderer::Impl {
         continue;
       }
       MeshId drawn = r->mesh;
-      if (r->lodMesh >= 0 && r->lodMesh < Mesh::count() && glm::dot(b.center - eye, forward) > r->lodDistance)
-        drawn = r->lodMesh;
-      const uint32_t key = static_cast<uint32_t>(drawn) * 2 + (r->material.transparent() ? 1 : 0);
-      visible.push_back({r, b, key});
+      const float centreDepth = glm::dot(b.center - eye, forward);
+      if (r->lodMesh >= 0 && r->lodMesh < Mesh::count() && centreDepth > r->lodDistance) drawn = r->lodMesh;
+      const bool seeThrough = r->material.transparent();
+      const uint32_t key = static_cast<uint32_t>(drawn) * 2 + (seeThrough ? 1 : 0);
+      const float nearest = centreDepth - glm::dot(b.extents, glm::abs(forward));
+      visible.push_back({r, b, key, seeThrough ? static_cast<float>(visible.size()) : nearest});
       ++keyCounts[key];
     }
+    // Each batch's instances nearest first, and the opaque batches by their nearest instance.
+    std::sort(visible.begin(), visible.end(), drawnBefore);
     batches.clear();
     uint32_t offset = 0;
-    for (size_t k = 0; k < keys; ++k) {
-      if (!keyCounts[k]) continue;
-      batches.push_back({static_cast<uint32_t>(k), offset, keyCounts[k]});
-      const uint32_t n = keyCounts[k];
-      keyCounts[k] = offset;  // from here on: the next free place of the batch
+    for (const Visible& v : visible) {
+      if (keyCounts[v.key] == 0) continue;  // its batch is placed already
+      const uint32_t n = keyCounts[v.key];
+      batches.push_back({v.key, offset, n, v.order});
+      keyCounts[v.key] = 0;
       offset += n;
     }
+    // See-through batches keep the order of their meshes, as they always blended.
+    const auto firstSeeThrough =
+        std::find_if(batches.begin(), batches.end(), [](const Batch& batch) { return (batch.key & 1) != 0; });
+    std::sort(firstSeeThrough, batches.end(), [](const Batch& a, const Batch& b) { return a.key < b.key; });
+    // From here on, a key's count is the next free place of its batch.
+    for (const Batch& batch : batches) keyCounts[batch.key] = batch.first;
     instances.resize(visible.size());
     for (const Visible& v : visible) {
       MeshInstance& inst = instances[keyCounts[v.key]++];
