@@ -132,7 +132,9 @@ void installSystems(const AppOptions& options) {
   // Headless runs place and press widgets but draw no quads, unless they are to take a picture.
   ui::UiSystem::Install(/*drawing=*/!options.headless || !options.screenshotPath.empty());
   Culling::Install();
-  AudioDevice::Install(/*silent=*/options.headless);
+  // A window opens the sound output after its first frame is on screen; the render benchmark
+  // never does.
+  AudioDevice::Install(/*silent=*/options.headless, /*openLater=*/!options.headless);
   game::DefaultButton::BindKeys();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/engine/Screenshot.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Window.h"
+#include "platform/engine/audio/AudioDevice.h"
 #include "platform/settings/Settings.h"
 
 namespace rr::app {
@@ -149,6 +150,9 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
       std::snprintf(at, sizeof at, " (monotonic clock %.6f s)", static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
       if (age >= 0)
         Log::Info("first frame on screen " + std::to_string(static_cast<int>(age * 1000 + 0.5)) + " ms after start" + at);
+      // Sound starts once the player sees the game: opening the output (the sound server, its
+      // configuration, the device) takes tens of milliseconds that the first frame need not wait.
+      AudioDevice::Open(/*silent=*/false);
     }
     if (stop || reachedLimit(options)) break;
 

@@ -83,16 +83,25 @@ bool readWave(const std::string& path, Wave& out, std::string& error) {
   return false;
 }
 
-// The child: plays a tone on the device its environment chose, in real time, and closes it.
+// The child: plays a tone on the device its environment chose, in real time, and closes it. With
+// RR_AUDIO_WAVE_CHILD=late the tone starts before the device opens, as the window's first sounds
+// do (the window opens the device after its first frame): it must go on aloud once it opens.
 TEST(AudioWaveChild, PlaysAToneOnTheConfiguredDevice) {
-  if (!std::getenv("RR_AUDIO_WAVE_CHILD")) GTEST_SKIP() << "run by AudioWave.RendersTheClipIntoTheWaveFile";
-  ASSERT_TRUE(AudioDevice::Open(false));
-  EXPECT_FALSE(AudioDevice::deviceName().empty());
+  const char* mode = std::getenv("RR_AUDIO_WAVE_CHILD");
+  if (!mode) GTEST_SKIP() << "run by AudioWave.RendersTheClipIntoTheWaveFile";
+  const bool late = std::strcmp(mode, "late") == 0;
+  if (!late) ASSERT_TRUE(AudioDevice::Open(false));
   std::vector<float> tone(static_cast<size_t>(22050 * kToneSeconds));
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(6.2831853f * kToneHz * static_cast<float>(i) / 22050.f);
   auto& source = GameObject::Create("tone").AddComponent<AudioSource>();
   source.setClip(AudioClip::FromFloat("tone", 22050, tone));
   source.Play();
+  if (late) {
+    EXPECT_EQ(AudioDevice::voicesInUse(), 0u);
+    ASSERT_TRUE(AudioDevice::Open(false));
+    EXPECT_TRUE(source.isPlaying());
+  }
+  EXPECT_FALSE(AudioDevice::deviceName().empty());
   EXPECT_EQ(AudioDevice::voicesInUse(), 1u);
   float last = -1;
   const auto start = std::chrono::steady_clock::now();
@@ -111,60 +120,63 @@ TEST(AudioWaveChild, PlaysAToneOnTheConfiguredDevice) {
 }
 
 TEST(AudioWave, RendersTheClipIntoTheWaveFile) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("railrush-wave-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string wav = (dir / "out.wav").string();
-  const std::string conf = (dir / "alsoft.conf").string();
-  std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
+  for (const char* mode : {"1", "late"}) {
+    SCOPED_TRACE(std::string("device opened ") + (mode[0] == '1' ? "before the tone" : "after the tone began"));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("railrush-wave-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string wav = (dir / "out.wav").string();
+    const std::string conf = (dir / "alsoft.conf").string();
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
 
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.emplace_back(*e);
-  env.push_back("ALSOFT_CONF=" + conf);
-  env.push_back("ALSOFT_DRIVERS=wave");
-  env.push_back("RR_AUDIO_WAVE_CHILD=1");
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=AudioWaveChild.PlaysAToneOnTheConfiguredDevice";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the playing process failed";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.emplace_back(*e);
+    env.push_back("ALSOFT_CONF=" + conf);
+    env.push_back("ALSOFT_DRIVERS=wave");
+    env.push_back(std::string("RR_AUDIO_WAVE_CHILD=") + mode);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=AudioWaveChild.PlaysAToneOnTheConfiguredDevice";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the playing process failed";
 
-  Wave w;
-  std::string error;
-  ASSERT_TRUE(readWave(wav, w, error)) << error;
-  std::filesystem::remove_all(dir);
-  ASSERT_GT(w.rate, 0);
-  ASSERT_GE(w.samples.size(), static_cast<size_t>(w.rate * kToneSeconds)) << "shorter than the tone";
-  // Loud where the tone played, and at the tone's pitch: its rising zero crossings, counted between
-  // the first and the last loud sample, last as long as the tone.
-  size_t first = w.samples.size(), last = 0;
-  float peak = 0;
-  for (size_t i = 0; i < w.samples.size(); ++i) {
-    const float a = std::fabs(w.samples[i]);
-    peak = std::max(peak, a);
-    if (a > 0.1f) {
-      first = std::min(first, i);
-      last = i;
+    Wave w;
+    std::string error;
+    ASSERT_TRUE(readWave(wav, w, error)) << error;
+    std::filesystem::remove_all(dir);
+    ASSERT_GT(w.rate, 0);
+    ASSERT_GE(w.samples.size(), static_cast<size_t>(w.rate * kToneSeconds)) << "shorter than the tone";
+    // Loud where the tone played, and at the tone's pitch: its rising zero crossings, counted between
+    // the first and the last loud sample, last as long as the tone.
+    size_t first = w.samples.size(), last = 0;
+    float peak = 0;
+    for (size_t i = 0; i < w.samples.size(); ++i) {
+      const float a = std::fabs(w.samples[i]);
+      peak = std::max(peak, a);
+      if (a > 0.1f) {
+        first = std::min(first, i);
+        last = i;
+      }
     }
+    ASSERT_GT(peak, 0.2f) << "the file is silent";
+    double energy = 0;
+    size_t rises = 0;
+    for (size_t i = first + 1; i <= last; ++i) {
+      energy += static_cast<double>(w.samples[i]) * w.samples[i];
+      if (w.samples[i - 1] < 0 && w.samples[i] >= 0) ++rises;
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(last - first));
+    EXPECT_GT(rms, 0.5 * peak / std::sqrt(2.0)) << "not a steady tone";
+    EXPECT_NEAR(static_cast<double>(last - first) / w.rate, kToneSeconds, 0.05);
+    EXPECT_NEAR(static_cast<double>(rises) / (static_cast<double>(last - first) / w.rate), kToneHz, 5.0);
   }
-  ASSERT_GT(peak, 0.2f) << "the file is silent";
-  double energy = 0;
-  size_t rises = 0;
-  for (size_t i = first + 1; i <= last; ++i) {
-    energy += static_cast<double>(w.samples[i]) * w.samples[i];
-    if (w.samples[i - 1] < 0 && w.samples[i] >= 0) ++rises;
-  }
-  const double rms = std::sqrt(energy / static_cast<double>(last - first));
-  EXPECT_GT(rms, 0.5 * peak / std::sqrt(2.0)) << "not a steady tone";
-  EXPECT_NEAR(static_cast<double>(last - first) / w.rate, kToneSeconds, 0.05);
-  EXPECT_NEAR(static_cast<double>(rises) / (static_cast<double>(last - first) / w.rate), kToneHz, 5.0);
 }
 
 }  // namespace

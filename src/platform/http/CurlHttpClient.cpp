@@ -1,13 +1,71 @@
 #include "platform/http/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
-#include <mutex>
 #include <vector>
 
 #include "platform/engine/Log.h"
 
 namespace rr {
+namespace {
+
+// libcurl's entry points, from the library opened on first use (and kept open).
+struct Curl {
+  CURLcode (*global_init)(long flags);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL* easy, CURLoption option, ...);
+  CURLcode (*easy_getinfo)(CURL* easy, CURLINFO info, ...);
+  void (*easy_cleanup)(CURL* easy);
+  const char* (*easy_strerror)(CURLcode code);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_add_handle)(CURLM* multi, CURL* easy);
+  CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* easy);
+  CURLMcode (*multi_perform)(CURLM* multi, int* running);
+  CURLMsg* (*multi_info_read)(CURLM* multi, int* queued);
+  CURLMcode (*multi_cleanup)(CURLM* multi);
+};
+
+template <typename F>
+bool resolve(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  return out != nullptr;
+}
+
+Curl loadCurl(bool& ok) {
+  Curl c{};
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = dlerror();
+    Log::Error(std::string("web requests unavailable: libcurl cannot be loaded (") + (why ? why : "unknown") + ")");
+    ok = false;
+    return c;
+  }
+  ok = resolve(library, "curl_global_init", c.global_init) && resolve(library, "curl_easy_init", c.easy_init) &&
+       resolve(library, "curl_easy_setopt", c.easy_setopt) && resolve(library, "curl_easy_getinfo", c.easy_getinfo) &&
+       resolve(library, "curl_easy_cleanup", c.easy_cleanup) &&
+       resolve(library, "curl_easy_strerror", c.easy_strerror) && resolve(library, "curl_multi_init", c.multi_init) &&
+       resolve(library, "curl_multi_add_handle", c.multi_add_handle) &&
+       resolve(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
+       resolve(library, "curl_multi_perform", c.multi_perform) &&
+       resolve(library, "curl_multi_info_read", c.multi_info_read) &&
+       resolve(library, "curl_multi_cleanup", c.multi_cleanup);
+  if (!ok) {
+    Log::Error("web requests unavailable: this libcurl lacks the functions the game uses");
+    return c;
+  }
+  c.global_init(CURL_GLOBAL_DEFAULT);
+  return c;
+}
+
+// The loaded library, or nullptr when it cannot be had (then every request is refused as offline).
+const Curl* curl() {
+  static bool ok = false;
+  static const Curl c = loadCurl(ok);
+  return ok ? &c : nullptr;
+}
+
+}  // namespace
 
 struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
@@ -20,7 +78,7 @@ struct CurlHttpClient::Transfer {
   Callback onReply;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl()->easy_cleanup(easy);
   }
 };
 
@@ -46,24 +104,19 @@ std::string describe(CURLcode code, const CurlHttpClient::Transfer& t) {
     case CURLE_COULDNT_CONNECT: return "offline (no connection)";
     default: break;
   }
-  return t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
+  return t.errorText[0] ? std::string(t.errorText) : std::string(curl()->easy_strerror(code));
 }
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  multi_ = curl_multi_init();
-  if (!multi_) Log::Error("web requests unavailable: the transfer engine did not start");
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
   auto* multi = static_cast<CURLM*>(multi_);
-  for (auto& [id, t] : transfers_)
-    if (multi) curl_multi_remove_handle(multi, t->easy);
+  if (!multi) return;  // no request ever went out
+  for (auto& [id, t] : transfers_) curl()->multi_remove_handle(multi, t->easy);
   transfers_.clear();
-  if (multi) curl_multi_cleanup(multi);
+  curl()->multi_cleanup(multi);
 }
 
 HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback onReply) {
@@ -73,40 +126,46 @@ HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback onReply) {
     return id;
   };
   if (!IsWebAddress(request.url)) return refuse("not a web address");
+  if (!started_) {
+    started_ = true;
+    if (curl()) multi_ = curl()->multi_init();
+    if (curl() && !multi_) Log::Error("web requests unavailable: the transfer engine did not start");
+  }
   if (!multi_) return refuse("offline (web requests unavailable)");
+  const Curl& api = *curl();
 
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->cap = BodyCap(request.kind);
   t->onReply = std::move(onReply);
-  t->easy = curl_easy_init();
+  t->easy = api.easy_init();
   if (!t->easy) return refuse("offline (web requests unavailable)");
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "RailRush/1.0");
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  api.easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  api.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  api.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  api.easy_setopt(e, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+  api.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  api.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+  api.easy_setopt(e, CURLOPT_USERAGENT, "RailRush/1.0");
+  api.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  api.easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody);
+  api.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  api.easy_setopt(e, CURLOPT_PRIVATE, t.get());
   // A declared length over the cap is refused before the body comes.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+  api.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
   if (request.method == HttpRequest::Method::Post) {
     t->postBody = FormBody(request.form);
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+    api.easy_setopt(e, CURLOPT_POST, 1L);
+    api.easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
+    api.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
   }
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+  if (api.multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
     return refuse("offline (the request could not start)");
   transfers_.emplace(id, std::move(t));
   return id;
@@ -117,7 +176,7 @@ void CurlHttpClient::Cancel(HttpRequestId id) {
   refused_.erase(id);
   auto it = transfers_.find(id);
   if (it == transfers_.end()) return;
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+  curl()->multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
   transfers_.erase(it);
 }
 
@@ -135,16 +194,17 @@ void CurlHttpClient::Poll() {
   refused_.clear();
 
   if (!transfers_.empty()) {
+    const Curl& api = *curl();  // transfers exist only once it is loaded
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    api.multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = api.multi_info_read(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      api.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       const CURLcode code = msg->data.result;
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      api.multi_remove_handle(multi, msg->easy_handle);
       if (!raw) continue;
       auto it = transfers_.find(raw->id);
       if (it == transfers_.end()) continue;
@@ -153,7 +213,7 @@ void CurlHttpClient::Poll() {
       HttpResponse reply;
       if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        api.easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         reply.status = static_cast<int>(status);
         reply.body = std::move(t->body);
         if (status == 0) reply.error = "no reply";

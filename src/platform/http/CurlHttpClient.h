@@ -1,6 +1,8 @@
 #pragma once
 // The real client: libcurl's multi interface, moved on once per frame without waiting. DNS, connects
-// and transfers run while the game plays; Poll only collects what is done.
+// and transfers run while the game plays; Poll only collects what is done. libcurl itself is loaded
+// when the first request goes out: with the TLS, Kerberos and directory libraries it brings, loading
+// it at start would cost the first frame some 10 ms.
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,7 +26,8 @@ class CurlHttpClient final : public HttpClient {
   struct Transfer;
 
  private:
-  void* multi_ = nullptr;  // CURLM*
+  void* multi_ = nullptr;  // CURLM*, made with the first request
+  bool started_ = false;    // the first request tried to make it
   HttpRequestId lastId_ = 0;
   std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
   // Requests refused before any transfer (a bad address): replied at the next Poll.

@@ -65,8 +65,8 @@ ALuint bufferFor(const std::shared_ptr<const AudioClip>& clip) {
 
 }  // namespace
 
-void AudioDevice::Install(bool silent) {
-  Open(silent);
+void AudioDevice::Install(bool silent, bool openLater) {
+  if (!openLater) Open(silent);
   Engine::AddFrameEndSystem([] { Update(Time::unscaledDeltaTime()); });
 }
 
@@ -97,6 +97,10 @@ bool AudioDevice::Open(bool silent) {
   s.name = name ? name : "";
   s.reportedSilent = false;
   Log::Info("audio: playing on " + s.name);
+  for (size_t i = 0; i < s.sources.size(); ++i) {
+    AudioSource& source = *s.sources[i];
+    if (source.playing_ && !source.paused_ && source.voice_ < 0) source.startVoice();
+  }
   return true;
 }
 

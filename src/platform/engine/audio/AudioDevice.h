@@ -16,10 +16,13 @@ class AudioSource;
 
 class AudioDevice {
  public:
-  // Opens the output (unless `silent`) and registers the end-of-frame update with the engine. Call
-  // once per engine life (again after Engine::Shutdown, which forgets the engine's systems).
-  static void Install(bool silent);
+  // Opens the output (unless `silent`, or `openLater`: the window opens it once its first frame is
+  // on screen, as the sound system takes a good while to start) and registers the end-of-frame
+  // update with the engine. Call once per engine life (again after Engine::Shutdown, which forgets
+  // the engine's systems).
+  static void Install(bool silent, bool openLater = false);
   // Opens the default output; false (and the game runs silently) when there is none or `silent`.
+  // Sources already playing (silently, as without a device) go on from where they are, aloud.
   // Opening an open device does nothing.
   static bool Open(bool silent);
   // Closes the output; the sources carry on silently.
