@@ -340,8 +340,18 @@ struct ObjectEntry {
   ColliderState* colliders = nullptr;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, some 4 MiB written
+// through when the world is made; a run touches a few dozen pairs at once. Past the pools Bullet
+// takes blocks from PhysicsMemory, which recycles them.
+btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct WorldState {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{collisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
