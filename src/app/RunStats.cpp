@@ -53,13 +53,17 @@ double RunStats::percentileMicros(double p) const {
   return maxMicros_;
 }
 
-long RunStats::peakMemoryKiB() {
+namespace {
+// The kernel folds the resident set into its high-water mark only now and then, so the mark can
+// lag behind what is resident right now.
+long peakWith(long residentKiB) {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  // The kernel folds the resident set into its high-water mark only now and then, so the mark can
-  // lag behind what is resident right now.
-  return std::max(static_cast<long>(ru.ru_maxrss), residentMemoryKiB());
+  return std::max(static_cast<long>(ru.ru_maxrss), residentKiB);
 }
+}  // namespace
+
+long RunStats::peakMemoryKiB() { return peakWith(residentMemoryKiB()); }
 
 long RunStats::residentMemoryKiB() {
   // statm: total pages, then resident pages. Plain read(2) into a stack buffer: no stdio buffer.
@@ -117,7 +121,7 @@ LiveCounts RunStats::Take(double gameSeconds) {
   c.heapMiB = static_cast<double>(heapInUse()) / (1024.0 * 1024.0);
   const long resident = residentMemoryKiB();
   c.residentMiB = static_cast<double>(resident) / 1024.0;
-  c.peakMiB = static_cast<double>(std::max(peakMemoryKiB(), resident)) / 1024.0;
+  c.peakMiB = static_cast<double>(peakWith(resident)) / 1024.0;
   if (const game::Autoplay* bot = game::Autoplay::instance) {
     c.runs = bot->runs;
     c.deaths = bot->deaths;

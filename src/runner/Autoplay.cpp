@@ -14,6 +14,7 @@
 #include "runner/Playermuving.h"
 #include "track/Makesupway.h"
 #include "track/Manageritem.h"
+#include "track/Shipmuving.h"
 #include "ui/DefaultButton.h"
 
 namespace game {
@@ -42,11 +43,6 @@ constexpr float kBehind = 3.5f;       // the other lanes are looked down from th
 constexpr int kGestureFrames = 6;  // a swipe is a few pointer events long
 constexpr float kCarHalf = 3.8f;      // half a train car's length
 constexpr float kSlopeLength = 6.0f;  // the ramp car's slope, from its front
-constexpr float kOncomingDrive = 10;  // an oncoming train's own speed toward the runner
-constexpr float kOncomingWakes = 50;  // ... once the runner is this close to its home
-constexpr float kOncomingSleeps = 80; // ... until the runner is this far past it
-constexpr float kOncomingLeash = 45;  // further than this from home, it is put back home
-constexpr float kOncomingMinSpeed = 10;  // it keeps still while the runner is slower than this
 constexpr float kOncomingMargin = 0.6f;  // the runner's own half length, and a little more
 constexpr float kOpening = 300;       // the opening stretch has trains of its own, not the patterns
 constexpr int kChangeCells = 6;       // forward run of a lane change, the swipe's own frames included
@@ -424,23 +420,24 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
   }
 }
 
-// Where an oncoming train's body stands when the runner reaches each cell: it drives toward the
-// runner while the runner is near its home, and is put back home whenever it strays too far, so
-// a train already driven part of its way (its pattern laid again before it got home) comes at
-// the runner sooner, and may come a second time.
+// Where an oncoming train's body stands when the runner reaches each cell, by the train's own
+// rules: it drives toward the runner while the runner is near its home, and is put back home
+// whenever it strays too far, so a train already on its way comes at the runner sooner, and one
+// put back home may come a second time.
 void Autoplay::markOncoming(int lane, const rr::GameObject& train, float runnerZ, float speed) {
-  const rr::Transform* body = train.transform().childCount() > 0 ? train.transform().Find("tauchetdi") : nullptr;
+  const Shipmuving* drive = train.GetComponent<Shipmuving>();
+  const rr::GameObject* body = drive ? drive->con.get() : nullptr;
   if (!body) return;
   const float home = train.transform().position().z;
-  const float driven0 = home - body->position().z;  // how far it has come already
-  const bool drives = Playermuving::speedmuving > kOncomingMinSpeed;
-  const float wake = std::fmax(0.0f, (home - kOncomingWakes - runnerZ) / speed);
-  const float sleep = std::fmax(0.0f, (home + kOncomingSleeps - runnerZ) / speed);
+  const float driven0 = home - body->transform().position().z;  // how far it has come already
+  const bool drives = Playermuving::speedmuving > Shipmuving::kMinRunnerSpeed;
+  const float wake = std::fmax(0.0f, (home - Shipmuving::kWakeAhead - runnerZ) / speed);
+  const float sleep = std::fmax(0.0f, (home + Shipmuving::kSleepBehind - runnerZ) / speed);
   for (int c = 0; c < kCells; ++c) {
     const float z = origin_ + static_cast<float>(c) + 0.5f;
     const float t = std::fmax(0.0f, (z - runnerZ) / speed);
-    float driven = driven0 + (drives ? kOncomingDrive * (std::clamp(t, wake, sleep) - wake) : 0.0f);
-    if (driven > kOncomingLeash) driven = std::fmod(driven - kOncomingLeash, kOncomingLeash);
+    float driven = driven0 + (drives ? Shipmuving::kDrive * (std::clamp(t, wake, sleep) - wake) : 0.0f);
+    if (driven > Shipmuving::kLeash) driven = std::fmod(driven - Shipmuving::kLeash, Shipmuving::kLeash);
     if (std::fabs(z - (home - driven)) < kCarHalf + kOncomingMargin) cells_[lane][c] |= kBlock;
   }
 }

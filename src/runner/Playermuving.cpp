@@ -31,8 +31,8 @@ const std::array<const char*, Playermuving::kCharacters> Playermuving::kCharacte
 namespace {
 
 constexpr float kLaneWidth = 2.5f;
-constexpr float kLaneArrival = 0.001f;
-constexpr float kRunawaySpeed = 50;  // faster than any jump (27) or fall (about 35) the game makes  // a lane change this close to a full lane width has arrived
+constexpr float kLaneArrival = 0.001f;  // a lane change this close to a full lane width has arrived
+constexpr float kRunawaySpeed = 50;     // faster than any jump (27) or fall (about 35) the game makes
 constexpr float kGroundY = 0.8f;  // the runner's reference point when it stands on the ground
 constexpr float kModelBelow = 1;  // the visible model stands this much lower
 const rr::Vec3 kMenuSpot{-1.25f, 0, -7};

@@ -8,13 +8,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kDrive = 10;        // units per second toward the runner
-constexpr float kWakeAhead = 50;    // the train drives once the runner is this close
-constexpr float kSleepBehind = 80;  // ... until the runner is this far past its home
-constexpr float kLeash = 45;        // never further from home than this
-}  // namespace
-
 void Shipmuving::Awake() {
   if (rr::Transform* body = transform().Find("tauchetdi")) con = &body->gameObject();
 }
@@ -27,7 +20,7 @@ void Shipmuving::Update() {
   if (!runner || !Playermuving::isplay || !body) return;
   const float r = runner->transform().position().z;
   const float h = transform().position().z;
-  if (r > h - kWakeAhead && r < h + kSleepBehind && Playermuving::speedmuving > 10)
+  if (r > h - kWakeAhead && r < h + kSleepBehind && Playermuving::speedmuving > kMinRunnerSpeed)
     body->transform().Translate({0, 0, -kDrive * rr::Time::deltaTime()}, rr::Space::Self);
   if (glm::distance(body->transform().position(), transform().position()) > kLeash) sendHome();
   else if (r > h + kSleepBehind - 2 && r < h + kSleepBehind) sendHome();

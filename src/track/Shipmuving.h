@@ -14,6 +14,12 @@ class Shipmuving : public rr::Component {
  public:
   rr::Ref<rr::GameObject> con;  // the body that drives: the child "tauchetdi"
 
+  static constexpr float kDrive = 10;        // units per second toward the runner
+  static constexpr float kWakeAhead = 50;    // the train drives once the runner is this close
+  static constexpr float kSleepBehind = 80;  // ... until the runner is this far past its home
+  static constexpr float kLeash = 45;        // never further from home than this
+  static constexpr float kMinRunnerSpeed = 10;  // it keeps still while the runner is this slow or slower
+
   void Awake() override;
   void OnEnable() override;
   void Update() override;
