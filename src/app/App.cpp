@@ -31,6 +31,7 @@
 #include "ui/DefaultButton.h"
 #include "platform/ads/DesktopServices.h"
 #include "platform/settings/Settings.h"
+#include "platform/social/DeviceSecret.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteStore.h"
 
@@ -141,7 +142,7 @@ void installSystems(const AppOptions& options) {
 nlohmann::json storeState() {
   nlohmann::json keys = nlohmann::json::object();
   for (const StoreEntry& e : KeyValueStore::Current().Entries())
-    std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
+    if (e.key != DeviceSecret::kKey) std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
   return keys;
 }
 
@@ -177,6 +178,7 @@ int Main(int argc, char** argv) {
   std::unique_ptr<SqliteStore> store =
       dataDir.empty() ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
   KeyValueStore::SetCurrent(store.get());
+  DeviceSecret::Ensure(*store);
   StateDump::Register("store", storeState);
   // Web requests, the phone's services and house adverts; a headless run launches nothing.
   DesktopServices services({.headless = options.headless, .seed = options.seed});

@@ -4,6 +4,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
+#include "platform/social/DeviceSecret.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/social/PictureDecoder.h"
 
 namespace rr {
@@ -103,7 +105,10 @@ void GraphSocialSdk::LogInWithReadPermissions(std::vector<std::string> permissio
   std::string scope;
   for (const std::string& p : permissions) scope += (scope.empty() ? "" : ",") + p;
   std::weak_ptr<int> alive = alive_;
-  HttpRequest request = HttpRequest::Post(endpoint_ + "/login", {{"name", playerName_}, {"scope", scope}});
+  // The device secret proves the account; the name is only what the board shows.
+  HttpRequest request = HttpRequest::Post(endpoint_ + "/login", {{"device_secret", DeviceSecret::Ensure(KeyValueStore::Current())},
+                                                                 {"name", playerName_},
+                                                                 {"scope", scope}});
   HttpClient::Current().Send(std::move(request), [this, alive, reply = std::move(reply)](HttpResponse&& r) {
     if (alive.expired()) return;
     const nlohmann::json json = nlohmann::json::parse(r.body, nullptr, /*allow_exceptions=*/false);

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's social network: a client for a Graph-style web service at an address set in the
-// settings (tools/social serves one for play and tests). Log-in posts the desktop player's name to
-// "/login" and keeps the access token it gets; every graph request is then a POST to the path with
+// settings (tools/social serves one for play and tests). Log-in posts this device's secret (kept in
+// the save) and the desktop player's name to "/login" and keeps the access token it gets, which
+// expires in time (log in again then); every graph request is then a POST to the path with
 // the token and the real method as form fields, so that the token never appears in an address (nor
 // in the log).
 #include <memory>

@@ -12,7 +12,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/http/FakeHttpClient.h"
+#include "platform/social/DeviceSecret.h"
 #include "platform/social/PictureDecoder.h"
+#include "platform/store/SqliteStore.h"
 #include "support/EngineFixture.h"
 
 namespace rr {
@@ -96,6 +98,30 @@ TEST_F(GraphSocialSdkTest, TheTokenTravelsInTheFormOnlyAndIsNeverLogged) {
   EXPECT_EQ(Field(http.requests()[3], "event"), "SA On PlayBtn");
   EXPECT_EQ(http.requests()[3].url, std::string(kEndpoint) + "/app/events");
   for (const std::string& line : Log::Captured()) EXPECT_EQ(line.find("SEKRET"), std::string::npos) << line;
+}
+
+TEST_F(GraphSocialSdkTest, LogInCarriesTheDeviceSecretOfTheSaveMadeOnceAndNeverLogged) {
+  std::unique_ptr<SqliteStore> store = SqliteStore::OpenInMemory();
+  KeyValueStore::SetCurrent(store.get());
+  std::vector<std::string> sent;
+  for (const char* name : {"Ann Lee", "Bob"}) {
+    GraphSocialSdk sdk(kEndpoint, name);
+    LogIn(sdk);
+    sent.push_back(Field(http.requests().back(), "device_secret"));
+  }
+  EXPECT_TRUE(DeviceSecret::WellFormed(sent[0])) << sent[0];
+  EXPECT_EQ(sent[1], sent[0]) << "one device, one secret, whatever the name";
+  EXPECT_EQ(store->GetString(DeviceSecret::kKey), sent[0]);
+
+  // A damaged secret is replaced by a new random one; two saves never share one.
+  store->SetString(DeviceSecret::kKey, "not-hex");
+  const std::string fresh = DeviceSecret::Ensure(*store);
+  EXPECT_TRUE(DeviceSecret::WellFormed(fresh));
+  std::unique_ptr<SqliteStore> other = SqliteStore::OpenInMemory();
+  EXPECT_NE(DeviceSecret::Ensure(*other), fresh);
+  EXPECT_NE(fresh, sent[0]);
+  for (const std::string& line : Log::Captured()) EXPECT_EQ(line.find(sent[0]), std::string::npos) << line;
+  KeyValueStore::SetCurrent(nullptr);
 }
 
 TEST_F(GraphSocialSdkTest, AFailedLogInLeavesThePlayerLoggedOut) {
