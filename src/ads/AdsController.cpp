@@ -2,6 +2,7 @@
 
 #include "ads/N_IronSorce.h"
 #include "ads/N_IronSorce_Banner.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "social/FbLogger.h"
@@ -48,6 +49,12 @@ void AdsController::showCrossPromotion() {
     rr::Log::Error("AdsController: no cross-promotion panel to show");
     return;
   }
+  rr::AdMediationSdk& network = rr::AdMediationSdk::Current();
+  if (network.IsInterstitialCapped()) {
+    // The house's own panel is a full-screen advert too: it keeps the network's pace.
+    rr::Log::Info("AdsController: cross-promotion panel not shown, adverts are paced");
+    return;
+  }
   rr::GameObject* canvas = rr::GameObject::Find("Canvas");
   if (!canvas) {
     rr::Log::Error("AdsController: no object named \"Canvas\" to show the cross-promotion panel on");
@@ -55,6 +62,7 @@ void AdsController::showCrossPromotion() {
   }
   // The copy keeps the placement the template gives it, inside the canvas.
   rr::Instantiate(crosspromo, canvas);
+  network.CountFullScreenAdvert();
 }
 
 void AdsController::ShowBannerAd() { N_IronSorce_Banner::Instance()->ShowBanner(); }

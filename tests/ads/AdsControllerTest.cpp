@@ -118,6 +118,22 @@ TEST_F(Ads, AfterAFailedLoadEveryShowPutsUpTheCrossPromotionUntilANewLoad) {
   EXPECT_EQ(controller->runningRoutines(), 1u);
 }
 
+TEST_F(Ads, TheCrossPromotionFallbackKeepsTheNetworksPace) {
+  sdk.onLoad = Load::Fail;
+  Monotization::LoadAds();
+  frames(1);
+  sdk.capped = true;
+  Monotization::ShowAds();
+  frames(1);
+  EXPECT_EQ(promos(), 0u) << "a capped network holds the house's panel back too";
+  EXPECT_EQ(sdk.fullScreenCounted, 0);
+  sdk.capped = false;
+  Monotization::ShowAds();
+  frames(1);
+  EXPECT_EQ(promos(), 1u);
+  EXPECT_EQ(sdk.fullScreenCounted, 1) << "the panel counts against the network's limits";
+}
+
 TEST_F(Ads, ShowingClearsTheReadyFlagEvenWhenTheNetworkThenFailsToShow) {
   Monotization::LoadAds();
   frames(1);

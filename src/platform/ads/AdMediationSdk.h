@@ -37,6 +37,12 @@ class AdMediationSdk {
   virtual void ShowInterstitial() = 0;
   virtual void LoadBanner(BannerSize size, BannerPosition position) = 0;
   virtual void DestroyBanner() = 0;
+  // Whether the network's capping and pacing would refuse a full-screen advert now; a network with
+  // no such limits never refuses.
+  virtual bool IsInterstitialCapped() const { return false; }
+  // The game put up a full-screen advert of its own (the cross-promotion panel): it counts against
+  // the same limits as the network's.
+  virtual void CountFullScreenAdvert() {}
 
   // Subscribes `handler` to `event` under the identity `owner`; subscribing the same owner to the same
   // event again has no further effect (the first handler stays).

@@ -22,6 +22,7 @@ DesktopServices::DesktopServices(Options options) {
   ads.fillRate = settings.houseAdFillRate;
   ads.failureRate = settings.houseAdFailureRate;
   ads.seed = options.seed;
+  ads.pacing = {settings.interstitialMinGapSeconds, settings.interstitialMaxPerHour};
   ads.autoCloseSeconds = options.headless ? kHeadlessCloseSeconds : 0;
   ads_ = std::make_unique<HouseAdNetwork>(ads);
   HouseAdNetwork* network = ads_.get();

@@ -33,6 +33,12 @@ class FakeAdMediationSdk final : public AdMediationSdk {
     bannerShown = false;
   }
 
+  // Scripted capping: while `capped`, the game must hold its own full-screen adverts back.
+  bool IsInterstitialCapped() const override { return capped; }
+  void CountFullScreenAdvert() override { ++fullScreenCounted; }
+  bool capped = false;
+  int fullScreenCounted = 0;
+
   // What a network would send of its own accord (a load that finished late, a click).
   void Send(InterstitialEvent event, AdError error = {});
 

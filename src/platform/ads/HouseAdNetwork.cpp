@@ -22,7 +22,7 @@ void openOurStorePage() {
 }  // namespace
 
 HouseAdNetwork::HouseAdNetwork(Options options)
-    : options_(options), rng_(options.seed), self_(std::make_shared<HouseAdNetwork*>(this)) {}
+    : options_(options), pacing_(options.pacing), rng_(options.seed), self_(std::make_shared<HouseAdNetwork*>(this)) {}
 
 HouseAdNetwork::~HouseAdNetwork() {
   *self_ = nullptr;
@@ -66,6 +66,7 @@ void HouseAdNetwork::LoadInterstitial() {
 }
 
 void HouseAdNetwork::Update(double realSeconds) {
+  pacing_.Advance(realSeconds);
   if (loadLeft_ >= 0) {
     loadLeft_ -= realSeconds;
     if (loadLeft_ <= 0) {
@@ -101,6 +102,11 @@ void HouseAdNetwork::ShowInterstitial() {
     Post(InterstitialEvent::ShowFailed, {kShowFailed, "Show called with no ad loaded"});
     return;
   }
+  if (!pacing_.Allows()) {
+    // As a capped placement does: no fill for now, and the loaded advert waits for a later show.
+    Post(InterstitialEvent::LoadFailed, {kNoFill, "No fill: interstitials are paced (" + pacing_.Reason() + ")"});
+    return;
+  }
   ready_ = false;
   if (!g_display || cardUp_ || draw(options_.failureRate)) {
     Post(InterstitialEvent::ShowFailed,
@@ -130,6 +136,7 @@ void HouseAdNetwork::showCard(bool mediated) {
     return;
   }
   cardUp_ = true;
+  pacing_.Count();
   autoCloseLeft_ = options_.autoCloseSeconds > 0 ? options_.autoCloseSeconds : -1;
   if (mediated) {
     Post(InterstitialEvent::Opened);
@@ -156,6 +163,10 @@ void HouseAdNetwork::BridgeCall(std::string_view method, const std::vector<std::
       return;
     }
     if (!g_display || cardUp_) return;
+    if (!pacing_.Allows()) {
+      Log::Info("maker's advert: paced (" + pacing_.Reason() + ")");
+      return;
+    }
     bridgeReady_ = false;
     showCard(false);
   } else if (method == "LogEvent") {

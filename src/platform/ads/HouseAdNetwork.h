@@ -4,6 +4,10 @@
 // chance, else fails with "no fill"; a show fails with the failure rate's chance. Its draws come from
 // its own generator, so adverts never change the game's random numbers.
 //
+// Full-screen adverts are capped and paced as a mediation dashboard would (InterstitialPacing): a
+// show that the pacing does not allow is answered as a "no fill", and the loaded advert is kept for
+// later. The maker's own advert and the game's cross-promotion panel count against the same limits.
+//
 // It also plays the maker's bridge on the desktop: "LoadAds" readies a card of its own, "Call" shows
 // it, "LogEvent" writes the event to the log.
 #include <cstdint>
@@ -14,6 +18,7 @@
 
 #include "platform/ads/AdMediationSdk.h"
 #include "platform/ads/HouseAdDisplay.h"
+#include "platform/ads/InterstitialPacing.h"
 
 namespace rr {
 
@@ -27,6 +32,7 @@ class HouseAdNetwork final : public AdMediationSdk {
     // Headless runs have nobody to tap the close button: close the card this long after it shows
     // (0: never, the player closes it).
     double autoCloseSeconds = 0;
+    InterstitialPacing::Limits pacing = {};
   };
 
   explicit HouseAdNetwork(Options options);
@@ -39,6 +45,8 @@ class HouseAdNetwork final : public AdMediationSdk {
   void ShowInterstitial() override;
   void LoadBanner(BannerSize size, BannerPosition position) override;
   void DestroyBanner() override;
+  bool IsInterstitialCapped() const override { return !pacing_.Allows(); }
+  void CountFullScreenAdvert() override { pacing_.Count(); }
   void Update(double realSeconds) override;
 
   // The maker's bridge on the desktop.
@@ -59,6 +67,7 @@ class HouseAdNetwork final : public AdMediationSdk {
   void showCard(bool mediated);
 
   Options options_;
+  InterstitialPacing pacing_;
   std::mt19937_64 rng_;
   bool initialized_ = false;
   bool ready_ = false;

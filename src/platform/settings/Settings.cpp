@@ -17,7 +17,11 @@ namespace {
 // A settings file larger than this is surely not one.
 constexpr std::streamoff kMaxFileSize = 64 * 1024;
 
-enum class Type { Address, Text, Rate, Samples };
+enum class Type { Address, Text, Rate, Samples, Seconds, Count };
+
+// Bounds of the pacing values: a day between adverts, one a second.
+constexpr double kMaxSeconds = 86400;
+constexpr int kMaxCount = 3600;
 
 struct KeyInfo {
   std::string_view key;
@@ -25,6 +29,8 @@ struct KeyInfo {
   std::string Settings::*text = nullptr;
   double Settings::*rate = nullptr;
   int Settings::*samples = nullptr;
+  double Settings::*seconds = nullptr;
+  int Settings::*count = nullptr;
 };
 
 const std::vector<KeyInfo>& keyTable() {
@@ -39,6 +45,8 @@ const std::vector<KeyInfo>& keyTable() {
       {"house_ad_fill_rate", Type::Rate, nullptr, &Settings::houseAdFillRate},
       {"house_ad_failure_rate", Type::Rate, nullptr, &Settings::houseAdFailureRate},
       {"msaa_samples", Type::Samples, nullptr, nullptr, &Settings::msaaSamples},
+      {"interstitial_min_gap_s", Type::Seconds, nullptr, nullptr, nullptr, &Settings::interstitialMinGapSeconds},
+      {"interstitial_max_per_hour", Type::Count, nullptr, nullptr, nullptr, nullptr, &Settings::interstitialMaxPerHour},
   };
   return table;
 }
@@ -66,6 +74,27 @@ bool checkText(const KeyInfo& k, std::string_view value, std::string& error) {
 bool checkRate(const KeyInfo& k, double value, std::string& error) {
   if (!std::isfinite(value) || value < 0 || value > 1) {
     error = std::string(k.key) + ": expected a number from 0 to 1";
+    return false;
+  }
+  return true;
+}
+
+bool checkSeconds(const KeyInfo& k, double value, std::string& error) {
+  if (!std::isfinite(value) || value < 0 || value > kMaxSeconds) {
+    error = std::string(k.key) + ": expected seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
+    return false;
+  }
+  return true;
+}
+
+// A whole number from 0 to kMaxCount, as it is written ("12", not "12.5" or "1e1").
+bool parseCount(const KeyInfo& k, std::string_view text, int& count, std::string& error) {
+  bool digits = !text.empty() && text.size() <= 4;
+  for (const char c : text) digits = digits && c >= '0' && c <= '9';
+  if (digits) count = std::stoi(std::string(text));
+  if (!digits || count > kMaxCount) {
+    error = std::string(k.key) + ": expected a whole number from 0 to " + std::to_string(kMaxCount) + ", got \"" +
+            std::string(text) + "\"";
     return false;
   }
   return true;
@@ -131,6 +160,24 @@ bool Settings::Set(std::string_view key, std::string_view value, std::string& er
     this->*(k->samples) = samples;
     return true;
   }
+  if (k->type == Type::Seconds) {
+    const std::string text(value);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || !end || *end != '\0') {
+      error = std::string(k->key) + ": expected a number of seconds, got \"" + text + "\"";
+      return false;
+    }
+    if (!checkSeconds(*k, v, error)) return false;
+    this->*(k->seconds) = v;
+    return true;
+  }
+  if (k->type == Type::Count) {
+    int count = 0;
+    if (!parseCount(*k, value, count, error)) return false;
+    this->*(k->count) = count;
+    return true;
+  }
   if (!checkText(*k, value, error)) return false;
   this->*(k->text) = std::string(value);
   return true;
@@ -179,6 +226,13 @@ bool Settings::Load(const std::string& path, std::string& error) {
     } else if (k->type == Type::Rate) {
       if (!value.is_number()) why = key + ": expected a number from 0 to 1";
       else if (checkRate(*k, value.get<double>(), why)) this->*(k->rate) = value.get<double>();
+    } else if (k->type == Type::Seconds) {
+      if (!value.is_number()) why = key + ": expected a number of seconds";
+      else if (checkSeconds(*k, value.get<double>(), why)) this->*(k->seconds) = value.get<double>();
+    } else if (k->type == Type::Count) {
+      // The number as it is written, so 12.5, -1 or "12" are not taken for a count.
+      int count = 0;
+      if (parseCount(*k, value.dump(), count, why)) this->*(k->count) = count;
     } else if (k->type == Type::Samples) {
       // A number or "auto"; the number as it is written, so 4.5 or 4e0 are not taken for 4.
       int samples = 0;

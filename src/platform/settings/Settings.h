@@ -31,6 +31,10 @@ struct Settings {
   // Chance that a house-ad load fills, and that showing a filled one fails.
   double houseAdFillRate = 0.9;
   double houseAdFailureRate = 0.0;
+  // Capping and pacing of full-screen adverts, as a mediation dashboard sets them: the least real
+  // seconds between two, and the most in any hour. 0 turns a limit off.
+  double interstitialMinGapSeconds = 120;
+  int interstitialMaxPerHour = 12;
   // Samples per pixel of the window's smoothing (multisampling): kAutoSamples lets the renderer
   // choose (none on a software rasteriser, where it costs more than the whole frame is allowed,
   // 4 on a real GPU); 0 turns smoothing off; 2, 4, 8 or 16 ask for that many. In settings.json

@@ -197,5 +197,99 @@ TEST_F(HouseAds, TheMakersBridgeLoadsAndShowsItsOwnCardAndLogsEvents) {
   Log::StopCapture();
 }
 
+// Plays `minutes` of a player asking for an interstitial every `everySeconds` (loading one first, as
+// the game does at the start of each run), closing each card as it shows; returns the times shown.
+std::vector<double> askEvery(HouseAdNetwork& ads, double everySeconds, double minutes) {
+  std::vector<double> shownAt;
+  for (double t = 0; t < minutes * 60; t += everySeconds) {
+    ads.LoadInterstitial();
+    Engine::RunSeconds(everySeconds);
+    if (ads.IsInterstitialReady()) ads.ShowInterstitial();
+    Engine::RunFrames(1);
+    if (content::HouseAdScreen::Instance().cardShown()) {
+      shownAt.push_back(t);
+      content::HouseAdScreen::Instance().CloseCard();
+    }
+  }
+  return shownAt;
+}
+
+TEST_F(HouseAds, PacingKeepsAGapBetweenCardsAndAnHourlyCap) {
+  struct Case {
+    const char* what;
+    InterstitialPacing::Limits limits;
+    size_t shownInAnHour;
+    double leastGap;
+  };
+  // A request every 10 s for an hour: 360 asks.
+  const Case cases[] = {
+      {"no limits: every ask is shown", {0, 0}, 360, 10},
+      {"a 120 s gap", {120, 0}, 30, 120},
+      {"at most 12 an hour", {0, 12}, 12, 10},
+      {"both", {120, 12}, 12, 120},
+  };
+  for (const Case& c : cases) {
+    auto& ads = make({.fillRate = 1, .loadSeconds = 0.1, .pacing = c.limits});
+    const std::vector<double> shown = askEvery(ads, 10, 60);
+    EXPECT_EQ(shown.size(), c.shownInAnHour) << c.what;
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i] - shown[i - 1], c.leastGap - 1e-6) << c.what;
+  }
+}
+
+TEST_F(HouseAds, TheHourlyCapRollsOverAndTheFirstCardIsNeverHeldBack) {
+  auto& ads = make({.fillRate = 1, .loadSeconds = 0.1, .pacing = {0, 3}});
+  EXPECT_FALSE(ads.IsInterstitialCapped()) << "nothing shown yet";
+  EXPECT_EQ(askEvery(ads, 10, 1).size(), 3u);
+  EXPECT_TRUE(ads.IsInterstitialCapped());
+  Engine::RunSeconds(InterstitialPacing::kHourSeconds);
+  EXPECT_FALSE(ads.IsInterstitialCapped()) << "an hour later the first three have rolled out";
+  EXPECT_EQ(askEvery(ads, 10, 1).size(), 3u);
+}
+
+TEST_F(HouseAds, APacedShowAnswersAsANoFillAndKeepsTheAdvertForLater) {
+  auto& ads = make({.fillRate = 1, .loadSeconds = 0.1, .pacing = {120, 0}});
+  ASSERT_EQ(askEvery(ads, 1, 1.0 / 60).size(), 1u);
+  events.clear();
+  codes.clear();
+  ads.LoadInterstitial();
+  Engine::RunSeconds(0.2);
+  ASSERT_TRUE(ads.IsInterstitialReady());
+  ads.ShowInterstitial();
+  Engine::RunFrames(1);
+  EXPECT_FALSE(content::HouseAdScreen::Instance().cardShown());
+  EXPECT_EQ(events.back(), E::LoadFailed);
+  EXPECT_EQ(codes.back(), 509) << "the same code as a network with nothing to fill";
+  EXPECT_TRUE(ads.IsInterstitialReady()) << "the loaded advert waits for a show the pacing allows";
+
+  Engine::RunSeconds(120);
+  ads.ShowInterstitial();
+  Engine::RunFrames(1);
+  EXPECT_TRUE(content::HouseAdScreen::Instance().cardShown());
+}
+
+TEST_F(HouseAds, TheMakersAdvertAndTheGamesOwnPanelCountAgainstThePace) {
+  auto& ads = make({.fillRate = 1, .loadSeconds = 0.1, .pacing = {120, 0}});
+  ads.BridgeCall("LoadAds", {});
+  Engine::RunSeconds(0.2);
+  ads.BridgeCall("Call", {"q"});
+  Engine::RunFrames(1);
+  ASSERT_TRUE(content::HouseAdScreen::Instance().cardShown());
+  content::HouseAdScreen::Instance().CloseCard();
+  EXPECT_TRUE(ads.IsInterstitialCapped()) << "the maker's card started the gap";
+
+  Engine::RunSeconds(121);
+  EXPECT_FALSE(ads.IsInterstitialCapped());
+  ads.CountFullScreenAdvert();
+  EXPECT_TRUE(ads.IsInterstitialCapped()) << "a panel the game put up itself starts the gap too";
+  ads.BridgeCall("LoadAds", {});
+  Engine::RunSeconds(0.2);
+  Log::StartCapture();
+  ads.BridgeCall("Call", {"q"});
+  Engine::RunFrames(1);
+  EXPECT_FALSE(content::HouseAdScreen::Instance().cardShown());
+  EXPECT_TRUE(Log::CapturedContains("maker's advert: paced"));
+  Log::StopCapture();
+}
+
 }  // namespace
 }  // namespace rr::test

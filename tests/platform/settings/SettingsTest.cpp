@@ -109,6 +109,41 @@ TEST_F(SettingsFile, CommandLineAssignments) {
   }
 }
 
+// Advert pacing: 120 s and 12 an hour unless set; seconds and a whole count, 0 turning a limit off.
+TEST_F(SettingsFile, AdvertPacingTakesSecondsAndAWholeCount) {
+  EXPECT_DOUBLE_EQ(Settings{}.interstitialMinGapSeconds, 120);
+  EXPECT_EQ(Settings{}.interstitialMaxPerHour, 12);
+  struct Case {
+    const char* assignment;
+    bool ok;
+    double gap;
+    int perHour;
+  };
+  const Case cases[] = {
+      {"interstitial_min_gap_s=0", true, 0, 12},       {"interstitial_min_gap_s=45.5", true, 45.5, 12},
+      {"interstitial_max_per_hour=0", true, 120, 0},   {"interstitial_max_per_hour=30", true, 120, 30},
+      {"interstitial_min_gap_s=-1", false, 120, 12},   {"interstitial_min_gap_s=1e400", false, 120, 12},
+      {"interstitial_min_gap_s=soon", false, 120, 12}, {"interstitial_max_per_hour=2.5", false, 120, 12},
+      {"interstitial_max_per_hour=-3", false, 120, 12}, {"interstitial_max_per_hour=99999", false, 120, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assignment);
+    Settings s;
+    std::string error;
+    EXPECT_EQ(s.SetAssignment(c.assignment, error), c.ok) << error;
+    EXPECT_DOUBLE_EQ(s.interstitialMinGapSeconds, c.gap);
+    EXPECT_EQ(s.interstitialMaxPerHour, c.perHour);
+  }
+  Settings s;
+  std::string error;
+  EXPECT_TRUE(s.Load(write(R"({"interstitial_min_gap_s": 30, "interstitial_max_per_hour": 4})"), error)) << error;
+  EXPECT_DOUBLE_EQ(s.interstitialMinGapSeconds, 30);
+  EXPECT_EQ(s.interstitialMaxPerHour, 4);
+  EXPECT_FALSE(s.Load(write(R"({"interstitial_min_gap_s": "30", "interstitial_max_per_hour": 4.5})"), error));
+  EXPECT_DOUBLE_EQ(s.interstitialMinGapSeconds, 30);
+  EXPECT_EQ(s.interstitialMaxPerHour, 4);
+}
+
 // Smoothing samples: auto by default, a count the renderer can use, and nothing else; a bad value
 // in the file is reported by name and leaves auto, a bad one on the command line is refused.
 TEST_F(SettingsFile, SmoothingSamplesAreAutoOrAUsableCount) {
