@@ -14,6 +14,7 @@
 #include "track/Coinlayouttable.h"
 #include "track/Manageritem.h"
 #include "track/Patterntable.h"
+#include "ui/LoadingPace.h"
 
 namespace game {
 
@@ -106,13 +107,14 @@ rr::Routine Makesupway::CheckshowGameOject(int value) {
     }
     if (value == 0) {
       StartRoutine(emty4(location.z - 1000));
-      co_await rr::Wait(0.5);
+      co_await rr::Wait(LoadingPace::Fixed() ? 0.5 : 0);
     }
     addlocation = location.z;
   }
 
-  // The first obstacle groups, once the pools have had time to be built.
-  co_await rr::Wait(3);
+  // The first obstacle groups, once the pools are built (at the fixed pace: once they have had time).
+  if (LoadingPace::Fixed()) co_await rr::Wait(3);
+  else co_await rr::WaitUntil([this] { return poolsBuilt_; });
   Enable();
   int r = rr::Random::Range(0, 13);
   for (int k = 0; k < 2; ++k) {
@@ -126,7 +128,10 @@ rr::Routine Makesupway::CheckshowGameOject(int value) {
     placeStartGroup(r);
     distinctplayer += 80;
   }
+  startLaidOut_ = true;
 }
+
+bool Makesupway::StartLaidOut() { return !makemap || makemap->startLaidOut_; }
 
 void Makesupway::placeStartGroup(int r) {
   const int n = poolForDraw(r);
@@ -308,9 +313,11 @@ rr::Routine Makesupway::buildrows(int pattern, float z) {
   char poolname[16];
   std::snprintf(poolname, sizeof poolname, "mapemty%d", pattern);
   const Pattern& sheet = PatternSheet(pattern);
+  const bool fixedPace = LoadingPace::Fixed();
   for (int k = 1; k <= kPatternRows; ++k) {
     locationemty.z = z + kPatternRowSpacing * static_cast<float>(k);
-    co_await rr::Wait(delayy);
+    // A row a frame at the fixed pace; a whole pattern a frame when loading follows the work.
+    if (k == 1 || fixedPace) co_await rr::Wait(delayy);
     const PatternRow& row = sheet.rows[k - 1];
     for (int c = 0; c < row.count; ++c)
       createemty(ObstacleTemplateName(row.cells[c].code), row.cells[c].lane, poolname);
@@ -383,6 +390,7 @@ rr::Routine Makesupway::emty15(float z) {
 rr::Routine Makesupway::emty17(float z) {
   co_await buildrows(17, z);
   for (int n = 1; n <= 17; ++n) Addallitem(*pool(n));
+  poolsBuilt_ = true;
 }
 
 void Makesupway::Addallitem(const ObjectList& map) { allemty.insert(allemty.end(), map.begin(), map.end()); }

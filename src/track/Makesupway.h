@@ -147,6 +147,10 @@ class Makesupway : public rr::Component {
 
   // The pool "mapemtyN" by its number (1 … 20), or none.
   ObjectList* pool(int number);
+  // The start is laid out: the pools built and the first obstacle groups placed (true with no
+  // track in the scene).
+  static bool StartLaidOut();
+
   // The pool and coin layout a chooser draw r (0 … 14) stands for.
   static int poolForDraw(int r);
 
@@ -173,6 +177,8 @@ class Makesupway : public rr::Component {
   static void keep(ObjectList& list, rr::GameObject& object);
 
   std::array<ObjectList*, 21> pools_{};
+  bool poolsBuilt_ = false;
+  bool startLaidOut_ = false;
   ObjectList longTrail_;  // the long trail being laid (one at a time)
 };
 

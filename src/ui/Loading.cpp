@@ -5,6 +5,7 @@
 
 #include "ads/Monotization.h"
 #include "platform/engine/SceneManager.h"
+#include "ui/LoadingPace.h"
 
 namespace game {
 
@@ -15,8 +16,10 @@ void Loading::Start() {
 }
 
 rr::Routine Loading::delay() {
-  for (int step = 0; step < 3; ++step) {
-    co_await rr::Wait(5);
+  // The three steps have no work of their own: the advert settles while the game goes on.
+  const LoadingPace pace(kSteps, kFixedStep, kMinimum);
+  for (int step = 1; step <= kSteps; ++step) {
+    co_await pace.Before(step);
     rr::ui::Image* bar = slider.get();
     const float fill = (bar ? bar->fillAmount() : 0.f) + 0.17f;
     if (bar) bar->setFillAmount(fill);

@@ -26,6 +26,7 @@
 #include "track/Manageritem.h"
 #include "track/goodCPU.h"
 #include "track/mapitro.h"
+#include "ui/LoadingPace.h"
 #include "ui/NewHighscore.h"
 #include "ui/inthepanelpause.h"
 
@@ -43,7 +44,11 @@ namespace {
 
 constexpr int kGameScene = 1;
 constexpr int kLoadingSteps = 100;
-constexpr double kLoadingStep = 0.15;
+constexpr double kLoadingStep = 0.15;  // at the fixed pace
+// The whole bar when it follows the work: long enough to be seen.
+constexpr double kLoadingMinimum = 0.9;
+constexpr int kAdLoadStep = 20;
+constexpr int kMenuStep = 99;
 constexpr int kReviveSteps = 100;
 constexpr float kSpeedUpCeiling = 1.1f;
 constexpr float kSpeedUpStep = 0.05f;
@@ -193,20 +198,26 @@ rr::Routine UImanager::Loadingonthestart() {
   show(paneloading, true);
   awakemainmenu();
   show(panelmain, false);
-  int i = 0;
-  co_await rr::Wait(kLoadingStep);
-  for (;;) {
-    if (rr::ui::Slider* bar = Ontheloading.get()) bar->setValue(static_cast<float>(i));
-    if (i == 20) Monotization::LoadAds();
-    if (i == 99) {
-      show(paneloading, false);
-      if (amin) amin->setEnabled(true);
-      if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlayBackgroudSound();
-      awakemainmenu();
-      Monotization::ShowAds();
-    }
-    if (++i == kLoadingSteps) co_return;
-    co_await rr::Wait(kLoadingStep);
+  const LoadingPace pace(kLoadingSteps, kLoadingStep, kLoadingMinimum);
+  co_await pace.Before(0);
+  for (int i = 0;; ++i) {
+    // The menu shows once the track has laid out its start, when the bar follows the work.
+    if (i == kMenuStep && !pace.fixed()) co_await rr::WaitUntil([] { return Makesupway::StartLaidOut(); });
+    loadingStep(i);
+    if (i + 1 == kLoadingSteps) co_return;
+    co_await pace.Before(i + 1);
+  }
+}
+
+void UImanager::loadingStep(int i) {
+  if (rr::ui::Slider* bar = Ontheloading.get()) bar->setValue(static_cast<float>(i));
+  if (i == kAdLoadStep) Monotization::LoadAds();
+  if (i == kMenuStep) {
+    show(paneloading, false);
+    if (amin) amin->setEnabled(true);
+    if (Soundmanager* sound = Soundmanager::soundmanager) sound->PlayBackgroudSound();
+    awakemainmenu();
+    Monotization::ShowAds();
   }
 }
 

@@ -198,6 +198,7 @@ class UImanager : public rr::Component {
   void ExitGame();
 
  private:
+  void loadingStep(int i);
   void resetRunUi();
   void closeShopAndHeadStart();
   void showHoverboardMeter(bool visible);

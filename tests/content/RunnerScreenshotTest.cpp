@@ -16,6 +16,7 @@
 #include "platform/engine/Window.h"
 #include "runner/RunnerScene.h"
 #include "runner/SwipeControls.h"
+#include "support/FixedLoadingPace.h"
 #include "support/OffscreenView.h"
 
 namespace game::test {
@@ -63,6 +64,9 @@ class RunnerShots : public RunnerScene {
     camera_->transform().LookAt({p.x * 0.8f, 1.2f, p.z + 4});
   }
 
+  // The shots want the open track of the first seconds, before the first obstacle groups are
+  // placed (some 4 s in at the fixed pace; at once when loading follows the work).
+  rr::test::FixedLoadingPace pace_;
   OffscreenView view_;
   rr::Camera* camera_ = nullptr;
 };

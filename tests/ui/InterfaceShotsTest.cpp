@@ -125,9 +125,9 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
 
 TEST_P(InterfaceShots, LoadingAndMenu) {
   Build();
-  Seconds(6);
+  Seconds(0.5);
   ExpectShown("paneloading", "loading", 200000);
-  Seconds(10);
+  Seconds(1.5);
   ExpectShown("panelmain", "menu", 40000);
 }
 

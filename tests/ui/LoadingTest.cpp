@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -11,12 +13,14 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/social/FakeSocialSdk.h"
 #include "platform/store/SqliteStore.h"
 #include "support/EngineFixture.h"
+#include "support/FixedLoadingPace.h"
 #include "ui/DonDestroi.h"
 #include "ui/MainMenuScript.h"
 
@@ -62,7 +66,8 @@ class LoadingScene : public rr::test::EngineFixture {
   int first_ = -1;
 };
 
-TEST_F(LoadingScene, TheBarTakesThreeSlowStepsThenFollowsTheGameScenesLoad) {
+TEST_F(LoadingScene, AtTheFixedPaceTheBarTakesThreeSlowStepsThenFollowsTheGameScenesLoad) {
+  rr::test::FixedLoadingPace pace;
   ASSERT_EQ(first_, 0) << "the program opens on the loading scene";
   Open(first_);
   EXPECT_EQ(TextOf("progressText"), "0%");
@@ -81,7 +86,34 @@ TEST_F(LoadingScene, TheBarTakesThreeSlowStepsThenFollowsTheGameScenesLoad) {
   EXPECT_NE(rr::GameObject::Find("UImanager"), nullptr);
 }
 
+TEST_F(LoadingScene, TheBarShowsItsStepsBrieflyAndTheMenuIsUpWithinTwoSeconds) {
+  Open(first_);
+  std::vector<std::string> shown{TextOf("progressText")};
+  double gameSceneAt = -1, menuAt = -1;
+  while (rr::Time::time() < 5 && menuAt < 0) {
+    rr::Engine::RunFrames(1);
+    if (rr::SceneManager::activeSceneIndex() == 0) {
+      if (TextOf("progressText") != shown.back()) shown.push_back(TextOf("progressText"));
+    } else if (gameSceneAt < 0) {
+      gameSceneAt = rr::Time::time();
+    }
+    const std::vector<std::string> panels = rr::ui::ShownPanels();
+    auto up = [&](const char* p) { return std::find(panels.begin(), panels.end(), p) != panels.end(); };
+    if (up("panelmain") && !up("paneloading")) menuAt = rr::Time::time();
+  }
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4),
+            (std::vector<std::string>{"0%", "17%", "34%", "50%"}))
+      << "the steps in their order; the third's 51% gives way to the load's own start";
+  EXPECT_GE(gameSceneAt, 0.25) << "each step is seen";
+  EXPECT_LE(gameSceneAt, 0.45);
+  EXPECT_GT(menuAt, gameSceneAt);
+  EXPECT_LE(menuAt, 2.0) << "the menu is up within two seconds";
+}
+
 TEST_F(LoadingScene, TheTitlesLettersRiseHoldAndLeave) {
+  // The title needs the loading scene's fixed five seconds to play out.
+  rr::test::FixedLoadingPace pace;
   Open(first_);
   rr::GameObject* letters = rr::GameObject::Find("introtitle_letters");
   ASSERT_NE(letters, nullptr);

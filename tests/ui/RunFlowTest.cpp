@@ -1,18 +1,43 @@
 // The flow of play from launch to a run: the loading bar, the menu's texts, the start of a run, the
 // HUD and its gap to the best, the speed-up, the head-start button, restarting and going home.
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Slider.h"
 #include "ui/DefaultButton.h"
+#include "support/FixedLoadingPace.h"
 #include "ui/FlowScene.h"
 
 namespace game::test {
 namespace {
 
-class RunFlow : public FlowScene {};
+class RunFlow : public FlowScene {
+ protected:
+  // The bar's value each frame until the menu shows, with the frame's game time.
+  struct BarTrace {
+    std::vector<float> values;
+    double menuAt = -1;
+  };
 
-TEST_F(RunFlow, LoadingBarFillsInFifteenSecondsThenTheMenuShows) {
+  BarTrace TraceBar(double limit) {
+    BarTrace trace;
+    const double start = rr::Time::time();
+    while (rr::Time::time() - start < limit) {
+      trace.values.push_back(ui().Ontheloading->value());
+      if (Shown("panelmain") && !Shown("paneloading")) {
+        trace.menuAt = rr::Time::time() - start;
+        break;
+      }
+      rr::Engine::RunFrames(1);
+    }
+    return trace;
+  }
+};
+
+TEST_F(RunFlow, AtTheFixedPaceTheLoadingBarFillsInFifteenSecondsThenTheMenuShows) {
+  rr::test::FixedLoadingPace pace;
   save().SetInt("coin", 1234);
   save().SetInt("key", 3);
   save().SetInt("van", 4);
@@ -32,6 +57,31 @@ TEST_F(RunFlow, LoadingBarFillsInFifteenSecondsThenTheMenuShows) {
   EXPECT_EQ(TextOf("showkey"), "3");
   EXPECT_EQ(TextOf("showvan"), "4");
   EXPECT_EQ(TextOf("showvan1"), "4");
+}
+
+TEST_F(RunFlow, TheLoadingBarFollowsTheWorkYetIsSeenFillingBeforeTheMenu) {
+  save().SetInt("coin", 1234);
+  Build();
+  const BarTrace trace = TraceBar(5);
+  ASSERT_GT(trace.menuAt, 0) << "the menu shows";
+  EXPECT_LE(trace.menuAt, 1.5) << "as soon as the scene's start is laid out";
+  EXPECT_GE(trace.menuAt, 0.8) << "yet after the bar was seen";
+  EXPECT_TRUE(std::is_sorted(trace.values.begin(), trace.values.end())) << "the bar only fills";
+  EXPECT_GT(std::count_if(trace.values.begin(), trace.values.end(), [](float v) { return v > 0 && v < 99; }), 20)
+      << "over many frames";
+  EXPECT_FLOAT_EQ(ui().Ontheloading->value(), 99);
+  EXPECT_TRUE(Makesupway::StartLaidOut());
+  EXPECT_EQ(TextOf("showcoin"), "1234");
+}
+
+TEST_F(RunFlow, TheMenuWaitsForTheTracksStartHoweverLongItTakes) {
+  Build();
+  // The pools built a pattern each 0.3 s: the start takes some 5 s, well past the bar's minimum.
+  Makesupway::makemap->delayy = 0.3f;
+  const BarTrace trace = TraceBar(30);
+  EXPECT_TRUE(Makesupway::StartLaidOut());
+  EXPECT_GT(trace.menuAt, 3);
+  EXPECT_GT(std::count(trace.values.begin(), trace.values.end(), 98.f), 100) << "the bar holds just short of full";
 }
 
 TEST_F(RunFlow, MenuShowsTheBestOrHighScoreWhenThereIsNone) {

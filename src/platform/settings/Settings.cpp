@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +18,7 @@ namespace {
 // A settings file larger than this is surely not one.
 constexpr std::streamoff kMaxFileSize = 64 * 1024;
 
-enum class Type { Address, Text, Rate, Samples, Seconds, Count };
+enum class Type { Address, Text, Rate, Samples, Seconds, Count, Choice };
 
 // Bounds of the pacing values: a day between adverts, one a second.
 constexpr double kMaxSeconds = 86400;
@@ -31,6 +32,7 @@ struct KeyInfo {
   int Settings::*samples = nullptr;
   double Settings::*seconds = nullptr;
   int Settings::*count = nullptr;
+  std::vector<std::string_view> choices = {};  // Type::Choice: the words allowed
 };
 
 const std::vector<KeyInfo>& keyTable() {
@@ -47,6 +49,7 @@ const std::vector<KeyInfo>& keyTable() {
       {"msaa_samples", Type::Samples, nullptr, nullptr, &Settings::msaaSamples},
       {"interstitial_min_gap_s", Type::Seconds, nullptr, nullptr, nullptr, &Settings::interstitialMinGapSeconds},
       {"interstitial_max_per_hour", Type::Count, nullptr, nullptr, nullptr, nullptr, &Settings::interstitialMaxPerHour},
+      {"loading_pace", Type::Choice, &Settings::loadingPace, nullptr, nullptr, nullptr, nullptr, {"work", "spec"}},
   };
   return table;
 }
@@ -58,6 +61,14 @@ const KeyInfo* find(std::string_view key) {
 }
 
 bool checkText(const KeyInfo& k, std::string_view value, std::string& error) {
+  if (k.type == Type::Choice) {
+    if (std::find(k.choices.begin(), k.choices.end(), value) != k.choices.end()) return true;
+    error = std::string(k.key) + ": expected ";
+    for (size_t i = 0; i < k.choices.size(); ++i)
+      error += (i == 0 ? "" : i + 1 == k.choices.size() ? " or " : ", ") + std::string(k.choices[i]);
+    error += ", got \"" + std::string(value) + "\"";
+    return false;
+  }
   if (k.type == Type::Address && !value.empty() && !HttpClient::IsWebAddress(value)) {
     error = std::string(k.key) + ": expected an http:// or https:// address (or nothing), got \"" +
             std::string(value) + "\"";
@@ -238,6 +249,9 @@ bool Settings::Load(const std::string& path, std::string& error) {
       int samples = 0;
       const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
       if (parseSamples(*k, text, samples, why)) this->*(k->samples) = samples;
+    } else if (k->type == Type::Choice) {
+      const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+      if (checkText(*k, text, why)) this->*(k->text) = text;
     } else {
       if (!value.is_string()) why = key + ": expected a string";
       else if (checkText(*k, value.get<std::string>(), why)) this->*(k->text) = value.get<std::string>();

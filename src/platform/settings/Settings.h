@@ -41,6 +41,11 @@ struct Settings {
   // and after --set: "auto" or the number.
   static constexpr int kAutoSamples = -1;
   int msaaSamples = kAutoSamples;
+  // How the two loading screens advance. "work" (the default): each step goes on once its work is
+  // done, after a short minimum so the bar is seen. "spec": the fixed waits, three of 5 s on the
+  // loading scene and a hundred of 0.15 s on the game scene's bar.
+  std::string loadingPace = "work";
+  bool fixedLoadingPace() const { return loadingPace == "spec"; }
 
   // The keys as they are written in settings.json and after --set.
   static const std::vector<std::string_view>& Keys();

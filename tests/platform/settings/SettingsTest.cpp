@@ -186,6 +186,36 @@ TEST_F(SettingsFile, SmoothingSamplesAreAutoOrAUsableCount) {
   }
 }
 
+TEST_F(SettingsFile, TheLoadingPaceFollowsTheWorkUnlessTheFixedWaitsAreAskedFor) {
+  EXPECT_FALSE(Settings{}.fixedLoadingPace());
+  struct Case {
+    const char* json;
+    const char* text;
+    bool ok;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {R"("spec")", "spec", true, true},
+      {R"("work")", "work", true, false},
+      {R"("Spec")", "Spec", false, false},
+      {R"("")", "", false, false},
+      {"1", "fast", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Settings fromFile;
+    std::string error;
+    EXPECT_EQ(fromFile.Load(write(std::string(R"({"loading_pace": )") + c.json + "}"), error), c.ok);
+    EXPECT_EQ(fromFile.fixedLoadingPace(), c.fixed);
+    if (!c.ok) {
+      EXPECT_NE(error.find("loading_pace: expected work or spec"), std::string::npos) << error;
+    }
+    Settings fromLine;
+    EXPECT_EQ(fromLine.Set("loading_pace", c.text, error), c.ok);
+    EXPECT_EQ(fromLine.fixedLoadingPace(), c.fixed);
+  }
+}
+
 TEST_F(SettingsFile, TheProgramReadsTheConfigDirectoryThenTheOverrides) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = oldXdg ? oldXdg : "";
