@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "content/FitToParent.h"
+#include "content/HouseAdArtwork.h"
 #include "content/InterfaceKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -18,6 +21,8 @@ using rr::Vec2;
 
 // Above the game's canvas and its panels; the share notice sits higher still.
 constexpr int kAdCanvasOrder = 900;
+// The least room between the card and the window's edges.
+constexpr float kCardMargin = 40;
 
 // Each creative has its own colour, from one hue.
 rr::Vec4 hueColour(float hue, float saturation, float value) {
@@ -73,10 +78,13 @@ bool HouseAdScreen::ShowCard(const rr::HouseAdCreative& creative, std::function<
   GameObject& card = ui::Panel(kCard, root, ui::Rgb(ui::colour::kInk, 0.92f));
   GameObject& face = ui::Box("HouseAdFace", card, Vec2(0.5f), Vec2(0.5f), Vec2(0, 0), Vec2(900, 1300));
   ui::Card(face, hueColour(creative.hue, 0.65f, 0.85f), 60);
+  // Drawn for a portrait phone; a wide or short window scales the whole card down to fit.
+  face.AddComponent<FitToParent>(kCardMargin);
   GameObject& band = ui::Box("HouseAdBand", face, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -120), Vec2(900, 420));
   ui::Card(band, hueColour(creative.hue, 0.35f, 1.f), 0).setRaycastTarget(false);
-  ui::Label("HouseAdHeadline", band, Vec2(0.5f), Vec2(0), Vec2(820, 200), creative.headline, 110);
-  ui::Label("HouseAdLine", face, Vec2(0.5f), Vec2(0, -40), Vec2(820, 200), creative.line, 46).setWrap(true);
+  if (!HouseAdArtwork::Draw(creative.art, band)) rr::Log::Warning("house ads: no drawing named \"" + creative.art + "\"");
+  ui::Label("HouseAdHeadline", face, Vec2(0.5f, 1), Vec2(0, -630), Vec2(820, 150), creative.headline, 96);
+  ui::Label("HouseAdLine", face, Vec2(0.5f), Vec2(0, -150), Vec2(820, 200), creative.line, 46).setWrap(true);
   ui::Label("HouseAdTag", face, Vec2(0, 1), Vec2(90, -50), Vec2(200, 60), "Ad", 40, ui::colour::kWhite, true,
             rr::ui::Text::HAlign::Left);
   ui::Press(kCardAction, face, Vec2(0.5f, 0), Vec2(0, 200), Vec2(620, 170), creative.action, 60, ui::colour::kLeaf)

@@ -8,12 +8,15 @@
 
 namespace rr {
 
-// One of our own adverts.
+// One of the studio's adverts for its other titles (a house network never promotes the app it runs
+// in).
 struct HouseAdCreative {
-  std::string headline;
+  std::string headline;  // the title promoted
   std::string line;      // a second, smaller line
   std::string action;    // the button's text
   float hue = 0;         // 0 … 1: the card's colour
+  std::string art;       // which drawing the display puts on the card's band
+  std::string package;   // the promoted title's store package: a tap opens its page
 };
 
 class HouseAdDisplay {

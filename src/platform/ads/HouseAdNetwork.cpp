@@ -2,7 +2,6 @@
 
 #include "platform/android/AndroidServices.h"
 #include "platform/engine/Log.h"
-#include "platform/settings/Settings.h"
 
 namespace rr {
 
@@ -14,8 +13,9 @@ HouseAdDisplay* g_display = nullptr;
 constexpr int kNoFill = 509;
 constexpr int kShowFailed = 520;
 
-void openOurStorePage() {
-  const std::string url = AndroidServices::StorePageUrl(Settings::Current().packageId);
+// A tap on an advert opens the promoted title's page in the store.
+void openStorePage(const std::string& package) {
+  const std::string url = AndroidServices::StorePageUrl(package);
   if (!url.empty()) AndroidServices::Current().OpenUrl(url);
 }
 
@@ -33,11 +33,16 @@ void HouseAdNetwork::SetDisplay(HouseAdDisplay* display) { g_display = display; 
 HouseAdDisplay* HouseAdNetwork::display() { return g_display; }
 
 const std::vector<HouseAdCreative>& HouseAdNetwork::Creatives() {
+  // The studio's other titles.
   static const std::vector<HouseAdCreative> creatives = {
-      {"Rail Rush", "27 runners, 3 boards: who will you be today?", "Visit the shop", 0.58f},
-      {"Hoverboards!", "Double-tap to ride one: it takes a crash for you", "Get Rail Rush", 0.08f},
-      {"Keys revive", "Out of luck? A key puts you back on the rails", "Play now", 0.33f},
-      {"Jetpack flights", "Fly over the trains and grab the coins up high", "Get Rail Rush", 0.8f},
+      {"Harbour Hop", "Hop from boat to boat before the tide turns", "Get it free", 0.56f, "harbour",
+       "com.railrush.harbourhop"},
+      {"Kite Skies", "Steer your kite through the clouds and catch the wind", "Fly now", 0.6f, "kites",
+       "com.railrush.kiteskies"},
+      {"Mini Golf Isles", "Eighteen tiny islands, one hole in one", "Play free", 0.3f, "golf",
+       "com.railrush.golfisles"},
+      {"Bubble Bakery", "Bake, frost and serve before the bell rings", "Start baking", 0.93f, "bakery",
+       "com.railrush.bubblebakery"},
   };
   return creatives;
 }
@@ -119,10 +124,11 @@ void HouseAdNetwork::ShowInterstitial() {
 
 void HouseAdNetwork::showCard(bool mediated) {
   std::weak_ptr<HouseAdNetwork*> self = self_;
-  auto clicked = [self, mediated] {
+  const HouseAdCreative& creative = nextCreative();
+  auto clicked = [self, mediated, package = creative.package] {
     auto s = self.lock();
     if (s && *s && mediated) (*s)->Post(InterstitialEvent::Clicked);
-    openOurStorePage();
+    openStorePage(package);
   };
   auto closed = [self, mediated] {
     auto s = self.lock();
@@ -131,7 +137,7 @@ void HouseAdNetwork::showCard(bool mediated) {
     (*s)->autoCloseLeft_ = -1;
     if (mediated) (*s)->Post(InterstitialEvent::Closed);
   };
-  if (!g_display->ShowCard(nextCreative(), clicked, closed)) {
+  if (!g_display->ShowCard(creative, clicked, closed)) {
     if (mediated) Post(InterstitialEvent::ShowFailed, {kShowFailed, "The house ad could not be shown"});
     return;
   }
@@ -146,7 +152,9 @@ void HouseAdNetwork::showCard(bool mediated) {
 
 void HouseAdNetwork::LoadBanner(BannerSize, BannerPosition position) {
   bannerShown_ = true;
-  if (g_display) g_display->ShowBanner(nextCreative(), position, [] { openOurStorePage(); });
+  if (!g_display) return;
+  const HouseAdCreative& creative = nextCreative();
+  g_display->ShowBanner(creative, position, [package = creative.package] { openStorePage(package); });
 }
 
 void HouseAdNetwork::DestroyBanner() {

@@ -2,6 +2,7 @@
 // button, the banner strip, the maker's bridge calls, and events only ever at a frame's start.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "content/HouseAdScreen.h"
@@ -117,14 +118,30 @@ TEST_F(HouseAds, TheCardOpensAtOnceAndItsCloseButtonComesAfterThreeRealSeconds) 
   Engine::RunSeconds(0.2);
   ASSERT_NE(find(content::HouseAdScreen::kCardClose), nullptr);
 
-  // The action opens our store page; the close button ends the advert.
+  // The action opens the promoted title's store page; the close button ends the advert.
   EXPECT_TRUE(ui::UiSystem::PressByName(content::HouseAdScreen::kCardAction));
   EXPECT_TRUE(ui::UiSystem::PressByName(content::HouseAdScreen::kCardClose));
   Engine::RunFrames(2);
   EXPECT_EQ(events, (std::vector<E>{E::Opened, E::ShowSucceeded, E::Clicked, E::Closed}));
-  EXPECT_EQ(android.opened, std::vector<std::string>{"https://store.test/details?id=com.railrush.test"});
+  EXPECT_EQ(android.opened,
+            std::vector<std::string>{"https://store.test/details?id=" + HouseAdNetwork::Creatives()[0].package});
   EXPECT_EQ(find(content::HouseAdScreen::kCard), nullptr);
   Time::setTimeScale(1);
+}
+
+TEST_F(HouseAds, EveryAdvertPromotesAnotherTitleWithItsOwnPageAndDrawing) {
+  std::set<std::string> packages, arts;
+  for (const HouseAdCreative& c : HouseAdNetwork::Creatives()) {
+    SCOPED_TRACE(c.headline);
+    EXPECT_NE(c.package, Settings{}.packageId) << "a house advert never promotes the game it runs in";
+    EXPECT_EQ(c.headline.find("Rail Rush"), std::string::npos);
+    EXPECT_EQ(c.line.find("Rail Rush"), std::string::npos);
+    EXPECT_FALSE(c.art.empty());
+    packages.insert(c.package);
+    arts.insert(c.art);
+  }
+  EXPECT_EQ(packages.size(), HouseAdNetwork::Creatives().size());
+  EXPECT_EQ(arts.size(), HouseAdNetwork::Creatives().size());
 }
 
 TEST_F(HouseAds, ShowsFailWithNothingLoadedAtTheFailureRateOrWithNoScreen) {
