@@ -76,7 +76,8 @@ rr::Routine inthepanelpause::delayforBack() {
   for (int step = 1; step <= 30; ++step) {
     co_await rr::WaitRealtime(0.05);
     if (Playermuving* runner = Playermuving::player) runner->PauseGame();
-    if (step == 10 || step == 20 || step == 29) showCount(--n);
+    // The last step only ends the count: the player sees 3, 2, 1 and then the run, never a 0.
+    if ((step == 10 || step == 20 || step == 29) && --n > 0) showCount(n);
   }
   show(showtextwhait, false);
   show(panelshowitem, true);

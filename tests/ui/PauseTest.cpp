@@ -151,6 +151,23 @@ TEST_F(Pause, AnAdvertFollowsTheNextPauseAfterTheCountdownButNotAfterTheQuickWay
   EXPECT_EQ(Asked("SA On PauseBtn"), 2) << "the quick way back leaves the next pause without an advert";
 }
 
+TEST_F(Pause, BothCountdownsShowThreeTwoOneAndThenTheRun) {
+  AtFullPace(1);
+  for (const char* way : {"btnresume", "btnresumehere"}) {
+    SCOPED_TRACE(way);
+    Press("BtnPause");
+    Press(way);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 5 * 60 && (frame < 2 || Shown("showtextwhait")); ++frame) {
+      Frames(1);
+      const std::string figure = TextOf("delaysecon");
+      if (Shown("showtextwhait") && (seen.empty() || seen.back() != figure)) seen.push_back(figure);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(rr::Time::timeScale(), 1) << "the run goes on";
+  }
+}
+
 TEST_F(Pause, TheSettingsOpenOverTheMenuAndCloseBackToThePause) {
   AtFullPace(1);
   Press("BtnPause");
