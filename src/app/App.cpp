@@ -73,7 +73,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   cli.add_option("--data-dir", o.dataDir, "Where the save and the log live (default $XDG_DATA_HOME/railrush)");
   cli.add_option("--script", o.scriptPath,
                  "Commands to play, one a line: wait SECONDS, frames N, swipe up|down|left|right, double-tap, "
-                 "tap X Y, press OBJECT-NAME, dump")
+                 "tap X Y, tap-on WIDGET-NAME, press OBJECT-NAME, dump")
       ->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE, or - for standard output");
   cli.add_flag("--autoplay", autoplay, "A bot plays: it starts the runs, swipes past the obstacles and takes the coins");
@@ -165,6 +165,13 @@ int Main(int argc, char** argv) {
       std::fflush(stdout);
     });
     script.setPresser([](const std::string& name, std::string& why) { return ui::UiSystem::PressByName(name, &why); });
+    script.setTapFinder([](const std::string& name, float& x, float& y, std::string& why) {
+      Vec2 at;
+      if (!ui::UiSystem::TapPointOf(name, at, &why)) return false;
+      x = at.x;
+      y = at.y;
+      return true;
+    });
   }
   const std::string dataDir = DataDir::Resolve(options.dataDir);
   openLog(dataDir);

@@ -72,6 +72,10 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& name, std::string&
       c.kind = Command::Kind::Tap;
       if (w.size() != 3 || !parseNumber(w[1], c.number) || !parseNumber(w[2], c.y))
         return fail("tap X Y (pixels from the bottom left)");
+    } else if (verb == "tap-on") {
+      c.kind = Command::Kind::TapOn;
+      if (w.size() != 2) return fail("tap-on WIDGET-NAME");
+      c.word = w[1];
     } else if (verb == "press") {
       c.kind = Command::Kind::Press;
       if (w.size() != 2) return fail("press OBJECT-NAME");
@@ -81,7 +85,7 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& name, std::string&
       if (w.size() != 1) return fail("dump (no arguments)");
     } else {
       return fail("one of: wait SECONDS, frames N, swipe up|down|left|right, double-tap, tap X Y, "
-                  "press OBJECT-NAME, dump");
+                  "tap-on WIDGET-NAME, press OBJECT-NAME, dump");
     }
     commands_.push_back(std::move(c));
   }
@@ -117,6 +121,16 @@ bool ScriptRunner::Step(std::string& error) {
       case Command::Kind::Tap:
         PointerGestures::QueueTap(static_cast<float>(c.number), static_cast<float>(c.y));
         break;
+      case Command::Kind::TapOn: {
+        std::string why = "nothing can find widgets in this program";
+        float x = 0, y = 0;
+        if (!findTap_ || !findTap_(c.word, x, y, why)) {
+          error = name_ + ":" + std::to_string(c.line) + ": tap-on " + c.word + ": " + why;
+          return false;
+        }
+        PointerGestures::QueueTap(x, y);
+        break;
+      }
       case Command::Kind::Press: {
         std::string why = "nothing can press widgets in this program";
         if (!press_ || !press_(c.word, why)) {

@@ -1,6 +1,9 @@
 #pragma once
 // The --script file: one command a line, run from the start of the game, one step before each frame.
-//   wait SECONDS   frames N   swipe up|down|left|right   double-tap   tap X Y   press OBJECT-NAME   dump
+//   wait SECONDS   frames N   swipe up|down|left|right   double-tap   tap X Y   tap-on WIDGET-NAME
+//   press OBJECT-NAME   dump
+// `tap-on` taps where the widget is drawn, through the pointer as a click does; `press` clicks a
+// button by name without the pointer.
 // Blank lines and lines starting with '#' are skipped.
 #include <cstdint>
 #include <functional>
@@ -14,7 +17,7 @@ namespace rr::app {
 class ScriptRunner {
  public:
   struct Command {
-    enum class Kind { Wait, Frames, Swipe, DoubleTap, Tap, Press, Dump } kind;
+    enum class Kind { Wait, Frames, Swipe, DoubleTap, Tap, TapOn, Press, Dump } kind;
     int line = 0;
     double number = 0;  // seconds, frames, or x
     double y = 0;
@@ -35,6 +38,9 @@ class ScriptRunner {
   // Where `dump` writes its lines, and how `press` reaches a widget (the UI toolkit).
   void setDumpSink(std::function<void()> sink) { dump_ = std::move(sink); }
   void setPresser(std::function<bool(const std::string&, std::string&)> presser) { press_ = std::move(presser); }
+  // Where `tap-on` taps: the window position of a widget by name, or false with the reason.
+  using TapFinder = std::function<bool(const std::string&, float&, float&, std::string&)>;
+  void setTapFinder(TapFinder finder) { findTap_ = std::move(finder); }
 
  private:
   bool waiting() const;
@@ -45,6 +51,7 @@ class ScriptRunner {
   uint64_t waitFrame_ = 0;
   std::function<void()> dump_;
   std::function<bool(const std::string&, std::string&)> press_;
+  TapFinder findTap_;
 };
 
 }  // namespace rr::app

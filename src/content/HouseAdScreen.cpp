@@ -114,9 +114,12 @@ void HouseAdScreen::ShowBanner(const rr::HouseAdCreative& creative, rr::BannerPo
   HideBanner();
   GameObject& root = adCanvas("HouseAdBannerCanvas");
   const bool top = position == rr::BannerPosition::Top;
-  // A standard 320 x 50 banner across the width of the screen.
+  // A standard 320 x 50 banner across the width of the screen. The game's canvases lay out below
+  // (or above) it, so it never covers a button.
+  constexpr float kHeight = 169;
+  root.GetComponent<rr::ui::Canvas>()->setReserved(top ? kHeight : 0, top ? 0 : kHeight);
   GameObject& strip = ui::Box(kBanner, root, Vec2(0.5f, top ? 1.f : 0.f), Vec2(0.5f, top ? 1.f : 0.f), Vec2(0),
-                              Vec2(1080, 169));
+                              Vec2(1080, kHeight));
   ui::Card(strip, hueColour(creative.hue, 0.6f, 0.8f), 0);
   // Two lines at most: a long line wraps inside the strip instead of running off both ends.
   ui::Label("HouseAdBannerText", strip, Vec2(0.5f), Vec2(-90, 0), Vec2(800, 120), creative.headline + ": " + creative.line,

@@ -98,6 +98,31 @@ TEST_F(Program, DumpWritesOneJsonLinePerCommandAndSecondsBoundTheRun) {
   EXPECT_EQ(dumpedFrames(bounded.out), (std::vector<uint64_t>{120})) << bounded.out;
 }
 
+TEST_F(Program, TapOnTapsWhereTheWidgetIsDrawnAndNamesTheLineOfABadOne) {
+  // Past the loading screens to the menu (no full-screen advert), a tap on PLAY, then a tap on a
+  // button the run does not show.
+  write("taps.txt", "wait 32\ndump\ntap-on btnplay\nwait 1\ndump\ntap-on btnplay\n");
+  const Result r = run("--headless --set house_ad_fill_rate=0 --data-dir " + path("data") + " --script " + path("taps.txt"));
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("taps.txt:6: tap-on btnplay: 'btnplay' is hidden"), std::string::npos) << r.out;
+  std::vector<nlohmann::json> dumps;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(dumps.size(), 2u) << r.out;
+  bool listed = false;
+  for (const auto& w : dumps[0]["widgets"])
+    if (w["name"] == "btnplay") {
+      listed = true;
+      EXPECT_EQ(w["top"], "btnplay");
+      EXPECT_EQ(w["canvas"], "Canvas");
+      EXPECT_EQ(w["rect"].size(), 4u);
+    }
+  EXPECT_TRUE(listed) << dumps[0]["widgets"].dump();
+  const auto panels = dumps[1]["panels"];
+  EXPECT_EQ(std::find(panels.begin(), panels.end(), "panelmain"), panels.end()) << "the tap started a run: " << panels;
+}
+
 // The "stats" lines of --stats-every, as name -> number, one map a line.
 std::vector<std::map<std::string, double>> statsLines(const std::string& out) {
   std::vector<std::map<std::string, double>> lines;
@@ -161,6 +186,7 @@ TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
       {"jump\n", "", ":1:"},
       {"frames 2.5\n", "", "whole number"},
       {"tap 10\n", "", "tap X Y"},
+      {"tap-on\n", "", "tap-on WIDGET-NAME"},
   };
   for (const Case& c : cases) {
     std::string args = "--headless --data-dir " + path("data") + " " + c.args;

@@ -49,6 +49,7 @@ import sqlite3
 import struct
 import subprocess
 import sys
+import threading
 import time
 import zlib
 
@@ -237,6 +238,7 @@ class Session:
     def __init__(self, game, out, docs):
         self.game_path, self.out, self.docs = game, out, docs
         self.xvfb = self.game = self.x = None
+        self.state = None
         self.display = None
         self.window = None
         self.shots = []
@@ -291,11 +293,17 @@ class Session:
         self.say(f"Xvfb on display {self.display}")
 
     def start_game(self):
-        out = open(os.path.join(self.out, "game.out"), "wb")
+        # The game tells where its widgets are: a state line every tenth of a second (for as long as
+        # the session can last), read as it comes; taps go where the latest line puts a button.
+        script = os.path.join(self.out, "dumps.txt")
+        with open(script, "w") as f:
+            f.write("wait 0.1\ndump\n" * 6000)
         err = open(os.path.join(self.out, "game.err"), "wb")
         self.game = subprocess.Popen(
-            [self.game_path, "--seed", str(SEED), "--data-dir", self.data, "--state-out", self.state_path],
-            env=self.env(), stdout=out, stderr=err, preexec_fn=die_with_parent)
+            [self.game_path, "--seed", str(SEED), "--data-dir", self.data, "--state-out", self.state_path,
+             "--script", script],
+            env=self.env(), stdout=subprocess.PIPE, stderr=err, preexec_fn=die_with_parent)
+        threading.Thread(target=self.read_states, daemon=True).start()
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
             self.check_running("window")
@@ -312,6 +320,44 @@ class Session:
             raise StepFailed("window", f"the window is not {WIDTH}x{HEIGHT} at the top left: {g}")
         self.xdotool("windowfocus", "--sync", str(self.window))
         self.say(f"game window 0x{self.window:x}, pid {self.game.pid}")
+
+    def read_states(self):
+        with open(os.path.join(self.out, "game.out"), "wb") as out:
+            for line in self.game.stdout:
+                if line.startswith(b"{"):
+                    try:
+                        self.state = json.loads(line)
+                    except ValueError:
+                        pass
+                else:
+                    out.write(line)
+
+    def widgets(self):
+        """The widgets that take taps now, by name: rect (left, top, right, bottom) in screen pixels
+        and the widget a tap at its centre reaches."""
+        found = {}
+        for w in (self.state or {}).get("widgets", []):
+            x, y, width, height = w["rect"]
+            found[w["name"]] = (x, HEIGHT - y - height, x + width, HEIGHT - y), w["top"]
+        return found
+
+    def rect_of(self, name):
+        got = self.widgets().get(name)
+        return tuple(round(v) for v in got[0]) if got else None
+
+    def tap_on(self, step, name, timeout=5):
+        """A click at the centre of the named widget as the game last drew it; it must be on top."""
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.widgets().get(name)
+            if got and got[1] == name:
+                (x0, y0, x1, y1), _ = got
+                self.tap(round((x0 + x1) / 2), round((y0 + y1) / 2))
+                return
+            if time.monotonic() > deadline:
+                why = f"covered by {got[1]}" if got else "not on the screen"
+                raise StepFailed(step, f"cannot tap {name}: {why}")
+            time.sleep(0.05)
 
     def check_running(self, step):
         if self.game.poll() is not None:
@@ -390,22 +436,32 @@ class Session:
 def loading_shown(shot):
     # The night-blue back, and the gold bar that has begun to fill from the left of its dark track;
     # the title's letters fly in across the bar at first, so just above and below it must be clear.
-    back = shot.share((0, 120, WIDTH, 640), NIGHT, 12) > 0.85
-    filled = shot.share((68, 738, 120, 758), SUN, 30) > 0.9 and shot.share((400, 734, 470, 762), BAR_TRACK, 12) > 0.9
-    clear = shot.share((60, 716, 130, 730), NIGHT, 12) > 0.9 and shot.share((60, 768, 130, 782), NIGHT, 12) > 0.9
-    return back and filled and clear
+    if shot.share((0, 200, WIDTH, 600), NIGHT, 12) < 0.85:
+        return False
+    rows = [y for y in range(560, HEIGHT - 40, 2)
+            if shot.share((80, y, 120, y + 1), SUN, 30) > 0.9 and shot.share((400, y, 460, y + 1), BAR_TRACK, 12) > 0.9]
+    if not rows:
+        return False
+    return shot.share((60, rows[0] - 30, 130, rows[0] - 16), NIGHT, 12) > 0.9 and \
+        shot.share((60, rows[-1] + 16, 130, rows[-1] + 30), NIGHT, 12) > 0.9
 
 
-def advert_close_shown(shot):
-    return shot.share((462, 32, 508, 78), BERRY, 30) > 0.4
+def band(rect, top, bottom):
+    """Rows of a widget's rect, as fractions of its height from its top."""
+    x0, y0, x1, y1 = rect
+    h = y1 - y0
+    return (x0 + 4, round(y0 + h * top), x1 - 4, round(y0 + h * bottom))
 
 
-def menu_shown(shot):
+def menu_shown(s, shot):
     # The PLAY button, green above and below its white word, and the gold SHOP button; an advert's
     # shade over the menu darkens both.
-    play = (shot.share((115, 767, 430, 782), LEAF, 20) > 0.9 and shot.share((115, 845, 430, 857), LEAF, 20) > 0.9
-            and 0.1 < shot.share((180, 790, 360, 840), WHITE, 30) < 0.6)
-    return play and shot.share((25, 282, 110, 315), SUN, 20) > 0.9
+    play, shop = s.rect_of("btnplay"), s.rect_of("btnopenshopinthemain")
+    if not play or not shop:
+        return False
+    green = shot.share(band(play, 0.08, 0.2), LEAF, 20) > 0.9 and shot.share(band(play, 0.8, 0.92), LEAF, 20) > 0.9
+    word = 0.1 < shot.share(band(play, 0.3, 0.7), WHITE, 30) < 0.6
+    return green and word and shot.share(band(shop, 0.3, 0.7), SUN, 20) > 0.6
 
 
 def hud_shown(shot):
@@ -506,15 +562,17 @@ def play(s):
     s.say("loading screen up")
 
     def close_advert(shot):
-        if advert_close_shown(shot):
+        if "HouseAdClose" in s.widgets():
             s.say("a house advert is up: closing it with its X")
-            s.tap(485, 55)
+            s.tap_on("advert", "HouseAdClose")
+            time.sleep(0.3)
 
-    shot = s.wait_for("menu", "the main menu's PLAY button", menu_shown, 60, act=close_advert, interval=0.2)
+    shot = s.wait_for("menu", "the main menu's PLAY button", lambda shot: menu_shown(s, shot), 60, act=close_advert,
+                      interval=0.2)
     s.keep(shot, "menu")
     s.say("main menu up")
 
-    s.tap(270, 815)
+    s.tap_on("menu", "btnplay")
     tapped = time.monotonic()
     s.say("PLAY tapped")
 

@@ -16,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PointerGestures.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -91,6 +92,31 @@ class FlowScene : public rr::test::EngineFixture {
   void Press(const std::string& name) {
     std::string why;
     ASSERT_TRUE(rr::ui::PressByName(name, &why)) << name << ": " << why;
+  }
+
+  // A tap where the widget is drawn, through the pointer as a player's finger: press, release, and
+  // a frame for the click to act.
+  void TapOn(const std::string& name) {
+    rr::Vec2 at;
+    std::string why;
+    ASSERT_TRUE(rr::ui::UiSystem::TapPointOf(name, at, &why)) << name << ": " << why;
+    rr::PointerGestures::QueueTap(at.x, at.y);
+    Frames(3);
+  }
+  void Swipe(rr::SwipeDir dir) {
+    rr::PointerGestures::QueueSwipe(dir);
+    Frames(6);
+  }
+  // The widget a tap on `name` reaches, or a note of why there is none.
+  static std::string TopOf(const std::string& name) {
+    for (const auto& w : rr::ui::UiSystem::Widgets())
+      if (w.name == name) return w.top;
+    return "(not listed)";
+  }
+  // Every widget on screen answers a tap at its own centre: nothing covers another.
+  static void ExpectEveryWidgetOnTop() {
+    for (const auto& w : rr::ui::UiSystem::Widgets())
+      EXPECT_EQ(w.top, w.name) << w.name << " on " << w.canvas << " is covered";
   }
 
   static bool Shown(const std::string& panel) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TextureRegistry.h"
 #include "platform/engine/UiDrawList.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/FontAtlas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -54,6 +55,48 @@ TEST_F(UiLayout, AnchorsPivotsAndStretchAtTwoWindowShapes) {
     EXPECT_NEAR(pivot.x, c.badgeMax.x * c.scale, 0.01f);
     EXPECT_NEAR(pivot.y, c.badgeMax.y * c.scale, 0.01f);
   }
+}
+
+TEST_F(UiLayout, ABandKeptByOneCanvasLeavesTheOthersTheRestOfTheWindow) {
+  // A top bar (the banner's canvas keeps 169 units of its own) over a canvas whose top-right badge
+  // and bottom-left button must stay out of it at any window size.
+  GameObject& badge = widget("badge", Vec2(1, 1), Vec2(1, 1), Vec2(0), Vec2(200, 100));
+  badge.AddComponent<Button>();
+  GameObject& foot = widget("foot", Vec2(0, 0), Vec2(0, 0), Vec2(0), Vec2(200, 100));
+  GameObject& bar = GameObject::Create("bar");
+  Canvas& barCanvas = bar.AddComponent<Canvas>();
+  barCanvas.setSortingOrder(5);
+  GameObject& strip = GameObject::Create("strip", &bar);
+  RectTransform::Of(strip).Place(Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(1080, 169));
+  for (Vec2 window : {Vec2(540, 960), Vec2(1080, 1920), Vec2(1080, 1080)}) {
+    SCOPED_TRACE(std::to_string(window.x));
+    Input::SetScreenSize(static_cast<int>(window.x), static_cast<int>(window.y));
+    barCanvas.setReserved(0, 0);
+    frame();
+    EXPECT_FLOAT_EQ(rt(badge).screenRect().max.y, window.y);
+    const uint64_t before = UiSystem::layoutCount();
+    barCanvas.setReserved(169, 0);
+    frame();
+    EXPECT_GT(UiSystem::layoutCount(), before) << "keeping a band lays the canvases out again";
+    const float band = 169 * barCanvas.ScaleFor(static_cast<int>(window.x), static_cast<int>(window.y));
+    EXPECT_NEAR(UiSystem::safeArea().top, band, 0.01f);
+    EXPECT_NEAR(rt(strip).screenRect().max.y, window.y, 0.01f) << "the band's own canvas has the whole window";
+    EXPECT_NEAR(rt(strip).screenRect().min.y, window.y - band, 0.01f);
+    EXPECT_LE(rt(badge).screenRect().max.y, window.y - band + 0.5f) << "nothing of the others under the band";
+    EXPECT_NEAR(rt(badge).screenRect().max.x, window.x, 0.01f);
+    EXPECT_NEAR(rt(foot).screenRect().min.y, 0, 0.01f);
+    // A tap on the band reaches the band's canvas, not a widget pushed under it.
+    EXPECT_EQ(UiSystem::TargetAt(Vec2(window.x - 5, window.y - 5)), nullptr);
+    barCanvas.setReserved(0, 69);
+    frame();
+    EXPECT_NEAR(rt(foot).screenRect().min.y, 69 * barCanvas.ScaleFor(static_cast<int>(window.x), static_cast<int>(window.y)), 0.01f);
+    EXPECT_NEAR(rt(foot).canvasRect().min.y, 0, 0.01f) << "canvas units start at the safe area's edge";
+  }
+  // Hiding the band's canvas gives the window back.
+  bar.SetActive(false);
+  frame();
+  EXPECT_FLOAT_EQ(UiSystem::safeArea().bottom, 0);
+  EXPECT_NEAR(rt(foot).screenRect().min.y, 0, 0.01f);
 }
 
 TEST_F(UiLayout, ScaleShrinksTheWholeSubtreeAboutThePivot) {

@@ -1,6 +1,10 @@
 // Which widget a press reaches, how buttons answer it, presses by name and the panels shown.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/UiTestSupport.h"
 #include "platform/engine/StateDump.h"
 #include "platform/engine/UiDrawList.h"
@@ -156,6 +160,68 @@ TEST_F(UiPointer, PressByNameClicksOrSaysWhyNot) {
     EXPECT_EQ(why, c.reason);
   }
   EXPECT_EQ(UiSystem::DuplicateNames(), std::vector<std::string>{"btntwice"});
+}
+
+TEST_F(UiPointer, TheWidgetListSaysWhereEachButtonIsAndWhatATapThereReaches) {
+  button("btnplay", {100, 100}, {400, 200});
+  // A badge drawn over the shop button's centre, and a backdrop covering the settings button whole.
+  button("btnshop", {100, 400}, {400, 200});
+  button("badge", {250, 450}, {100, 100});
+  button("btnsetting", {600, 100}, {200, 200});
+  GameObject& sheet = widget("sheet", Vec2(0), Vec2(0), {550, 50}, {400, 400});
+  sheet.AddComponent<Image>();
+  button("btnoff", {100, 800}, {100, 100}).setInteractable(false);
+  GameObject& other = GameObject::Create("other");
+  other.AddComponent<Canvas>().setSortingOrder(3);
+  GameObject& x = GameObject::Create("btnx", &other);
+  RectTransform::Of(x).Place(Vec2(0), Vec2(0), {100, 1000}, {100, 100});
+  x.AddComponent<Image>();
+  x.AddComponent<Button>();
+  frame();
+
+  std::map<std::string, UiSystem::Widget> listed;
+  for (const auto& w : UiSystem::Widgets()) listed[w.name] = w;
+  EXPECT_EQ(listed.count("btnsetting"), 0u) << "hidden under the sheet";
+  EXPECT_EQ(listed.count("btnoff"), 0u) << "takes no taps";
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed["btnplay"].top, "btnplay");
+  EXPECT_EQ(listed["btnshop"].top, "badge");
+  EXPECT_EQ(listed["btnx"].canvas, "other");
+  EXPECT_EQ(listed["btnplay"].canvas, "canvas");
+  EXPECT_EQ(listed["btnplay"].rect.min, px(100, 100));
+  EXPECT_EQ(listed["btnplay"].rect.size(), px(400, 200));
+
+  const nlohmann::json dump = StateDump::Build()["widgets"];
+  ASSERT_EQ(dump.size(), 4u);
+  EXPECT_EQ(dump[0]["name"], "btnplay");
+  EXPECT_EQ(dump[0]["rect"], nlohmann::json({50, 50, 200, 100}));
+
+  // A tap on a widget by name lands at its centre, through the pointer.
+  int clicks = 0;
+  listed.clear();
+  Button* play = GameObject::Find("btnplay")->GetComponent<Button>();
+  play->AddListener([&] { ++clicks; });
+  Vec2 at;
+  ASSERT_TRUE(UiSystem::TapPointOf("btnplay", at));
+  EXPECT_EQ(at, px(300, 200));
+  tap(at);
+  EXPECT_EQ(clicks, 1);
+  std::string why;
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"btnmissing", "no widget named 'btnmissing'"},
+      {"sheet", "'sheet' takes no taps"},
+      {"btnsetting", "'btnsetting' is not shown where it can be tapped (disabled, covered or off screen)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(UiSystem::TapPointOf(c.name, at, &why)) << c.name;
+    EXPECT_EQ(why, c.reason);
+  }
+  x.SetActive(false);
+  EXPECT_FALSE(UiSystem::TapPointOf("btnx", at, &why));
+  EXPECT_EQ(why, "'btnx' is hidden");
 }
 
 TEST_F(UiPointer, ShownPanelsListsTheActivePanelsInDrawingOrder) {

@@ -25,6 +25,16 @@ void Canvas::setSortingOrder(int order) {
   UiSystem::MarkDirty();
 }
 
+void Canvas::setReserved(float top, float bottom) {
+  if (!std::isfinite(top) || !std::isfinite(bottom)) return;
+  top = top > 0 ? top : 0;
+  bottom = bottom > 0 ? bottom : 0;
+  if (top == reservedTop_ && bottom == reservedBottom_) return;
+  reservedTop_ = top;
+  reservedBottom_ = bottom;
+  UiSystem::MarkDirty();
+}
+
 float Canvas::ScaleFor(int width, int height) const {
   const float w = std::log2(static_cast<float>(width > 0 ? width : 1) / reference_.x);
   const float h = std::log2(static_cast<float>(height > 0 ? height : 1) / reference_.y);

@@ -20,7 +20,15 @@ class Canvas : public UiComponent {
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order);
 
+  // A band this canvas keeps for itself at the window's top and bottom, in its own units (a top
+  // banner keeps its height). While it is shown, every other canvas lays out in what is left, as a
+  // phone's notch leaves a safe area: nothing of theirs can be drawn under the band.
+  float reservedTop() const { return reservedTop_; }
+  float reservedBottom() const { return reservedBottom_; }
+  void setReserved(float top, float bottom);
+
   // Window pixels per canvas unit for a window of this size.
+
   float ScaleFor(int width, int height) const;
   // The canvas in units for a window of this size.
   Vec2 SizeFor(int width, int height) const;
@@ -34,6 +42,8 @@ class Canvas : public UiComponent {
   Vec2 reference_{kReferenceWidth, kReferenceHeight};
   float match_ = 0.5f;
   int sortingOrder_ = 0;
+  float reservedTop_ = 0;
+  float reservedBottom_ = 0;
   uint64_t shownOrder_ = 0;
 };
 

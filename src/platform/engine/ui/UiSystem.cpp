@@ -31,6 +31,14 @@ struct Hit {
   ScrollView* scroll;     // the scroll view around it, if any
 };
 
+// A widget of the last layout, where it answers.
+struct Placed {
+  PointerTarget* target;
+  Rect rect;        // window pixels, clipped
+  Canvas* canvas;   // the top-level canvas it is on
+  size_t hit;       // its place among the hits (later ones lie over it)
+};
+
 // Window pixels = local units * s + t.
 struct Xform {
   Vec2 s{1};
@@ -49,7 +57,11 @@ struct State {
   bool drawing = true;
   std::vector<UiQuad> quads;
   std::vector<Hit> hits;
+  std::vector<Placed> placed;
+  Canvas* canvas = nullptr;  // the canvas being laid out
   float canvasScale = 1;
+  Vec2 canvasOrigin{0};  // window pixels of the laid-out canvas's bottom left
+  UiSystem::SafeArea safeArea;
   Ref<PointerTarget> captured;
   Ref<ScrollView> capturedScroll;
   Vec2 pressAt{0}, lastAt{0};
@@ -59,6 +71,8 @@ State& state() {
   static State s;
   return s;
 }
+
+bool reserves(const Canvas& c) { return c.reservedTop() > 0 || c.reservedBottom() > 0; }
 
 Vec4 intersect(const Vec4& clip, const Rect& r) {
   return Vec4(std::max(clip.x, r.min.x), std::max(clip.y, r.min.y), std::min(clip.z, r.max.x),
@@ -101,7 +115,7 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   screen.min = glm::min(a, b);
   screen.max = glm::max(a, b);
   if (rt) {
-    Rect canvasRect{screen.min / s.canvasScale, screen.max / s.canvasScale};
+    Rect canvasRect{(screen.min - s.canvasOrigin) / s.canvasScale, (screen.max - s.canvasOrigin) / s.canvasScale};
     rt->StoreLayout(canvasRect, screen, xf.s.y);
   }
   Vec4 t = tint;
@@ -123,7 +137,10 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   if (own) {
     // A widget answers over its whole rect, with or without a graphic of its own.
     const Rect r = clipped(screen, clip);
-    if (!r.empty()) s.hits.push_back({r, own, ownScroll ? ownScroll : scroll});
+    if (!r.empty()) {
+      s.placed.push_back({own, r, s.canvas, s.hits.size()});
+      s.hits.push_back({r, own, ownScroll ? ownScroll : scroll});
+    }
   }
   const Vec4 childClip = ownScroll ? intersect(clip, screen) : clip;
   ScrollView* childScroll = ownScroll ? ownScroll : scroll;
@@ -178,6 +195,17 @@ void UiSystem::Install(bool drawing) {
   Engine::AddInputSystem(&UiSystem::RoutePointer);
   Engine::AddFrameEndSystem(&UiSystem::BuildDrawList);
   StateDump::Register("panels", [] { return nlohmann::json(ShownPanels()); });
+  StateDump::Register("widgets", [] {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Widget& w : Widgets()) {
+      const Vec2 size = w.rect.size();
+      list.push_back({{"name", w.name},
+                      {"rect", {w.rect.min.x, w.rect.min.y, size.x, size.y}},
+                      {"canvas", w.canvas},
+                      {"top", w.top.empty() ? nlohmann::json() : nlohmann::json(w.top)}});
+    }
+    return list;
+  });
 }
 
 void UiSystem::MarkDirty() { state().dirty = true; }
@@ -213,16 +241,38 @@ void UiSystem::Layout() {
   ++s.layouts;
   s.quads.clear();
   s.hits.clear();
+  s.placed.clear();
+  const std::vector<Canvas*>& canvases = sortedCanvases();
+  s.safeArea = SafeArea{};
+  for (Canvas* c : canvases) {
+    if (!reserves(*c) || !c->gameObject().activeInHierarchy() || hasCanvasAncestor(c->gameObject())) continue;
+    const float scale = c->ScaleFor(w, h);
+    s.safeArea.top = std::max(s.safeArea.top, c->reservedTop() * scale);
+    s.safeArea.bottom = std::max(s.safeArea.bottom, c->reservedBottom() * scale);
+  }
   const Vec4 window(0, 0, static_cast<float>(w), static_cast<float>(h));
-  for (Canvas* c : sortedCanvases()) {
+  for (Canvas* c : canvases) {
     GameObject& o = c->gameObject();
     if (!o.activeInHierarchy() || hasCanvasAncestor(o)) continue;
-    s.canvasScale = c->ScaleFor(w, h);
-    const Rect root{Vec2(0), c->SizeFor(w, h)};
+    // A canvas that keeps a band has the whole window; the others have what the bands leave.
+    const bool whole = reserves(*c);
+    const float bottom = whole ? 0.f : s.safeArea.bottom;
+    const int areaHeight = whole ? h : std::max(1, static_cast<int>(std::lround(h - s.safeArea.top - bottom)));
+    s.canvas = c;
+    s.canvasScale = c->ScaleFor(w, areaHeight);
+    s.canvasOrigin = Vec2(0, bottom);
+    const Rect root{Vec2(0), c->SizeFor(w, areaHeight)};
     Xform x;
     x.s = Vec2(s.canvasScale);
-    visit(o, root, x, window, Vec4(1), nullptr, nullptr, &root);
+    x.t = s.canvasOrigin;
+    const Vec4 area(0, bottom, static_cast<float>(w), bottom + static_cast<float>(areaHeight));
+    visit(o, root, x, whole ? window : area, Vec4(1), nullptr, nullptr, &root);
   }
+}
+
+UiSystem::SafeArea UiSystem::safeArea() {
+  Layout();
+  return state().safeArea;
 }
 
 bool UiSystem::drawing() { return state().drawing; }
@@ -305,6 +355,52 @@ void UiSystem::RoutePointer() {
     s.capturedScroll.reset();
     t->OnPointerUp(pos, over);
   }
+}
+
+std::vector<UiSystem::Widget> UiSystem::Widgets() {
+  Layout();
+  const State& s = state();
+  std::vector<Widget> out;
+  for (const Placed& p : s.placed) {
+    // Scroll views take drags, not taps; the buttons inside them are listed instead.
+    if (!p.target->accepting() || dynamic_cast<ScrollView*>(p.target)) continue;
+    // Under a panel's backdrop that covers it whole, a widget is out of sight and out of reach.
+    bool hidden = false;
+    for (size_t i = p.hit + 1; i < s.hits.size() && !hidden; ++i)
+      hidden = !s.hits[i].target && s.hits[i].rect.Contains(p.rect.min) && s.hits[i].rect.Contains(p.rect.max);
+    if (hidden) continue;
+    Widget w;
+    w.name = p.target->gameObject().name();
+    w.rect = p.rect;
+    w.canvas = p.canvas ? p.canvas->gameObject().name() : std::string();
+    const Hit* top = hitAt(p.rect.center());
+    w.top = top && top->target ? top->target->gameObject().name() : std::string();
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
+bool UiSystem::TapPointOf(std::string_view objectName, Vec2& at, std::string* reason) {
+  const std::string name(objectName);
+  auto fail = [&](std::string why) {
+    if (reason) *reason = std::move(why);
+    return false;
+  };
+  int found = 0;
+  for (const Widget& w : Widgets())
+    if (w.name == name) {
+      at = w.rect.center();
+      ++found;
+    }
+  if (found == 1) return true;
+  if (found > 1) return fail(std::to_string(found) + " widgets named '" + name + "' take taps; a widget's name must be unique");
+  for (GameObject* o : GameObject::All()) {
+    if (o->destroyPending() || o->name() != name) continue;
+    if (!o->GetComponent<PointerTarget>()) return fail("'" + name + "' takes no taps");
+    if (!o->activeInHierarchy()) return fail("'" + name + "' is hidden");
+    return fail("'" + name + "' is not shown where it can be tapped (disabled, covered or off screen)");
+  }
+  return fail("no widget named '" + name + "'");
 }
 
 bool UiSystem::PressByName(std::string_view objectName, std::string* reason) {

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/UiDrawList.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace rr::ui {
 
@@ -41,9 +42,32 @@ class UiSystem {
   // Names borne by more than one widget (objects with a RectTransform): they must be unique.
   static std::vector<std::string> DuplicateNames();
 
+  // Every widget shown that takes taps (buttons, sliders: active, enabled, interactable and not
+  // hidden under a panel), on every canvas, in drawing order: its object's name, its rect in window
+  // pixels (clipped to what shows), the name of its canvas, and `top`, the name of the widget a tap
+  // at the rect's centre reaches ("" for none, or a backdrop).
+  struct Widget {
+    std::string name;
+    Rect rect;
+    std::string canvas;
+    std::string top;
+  };
+  static std::vector<Widget> Widgets();
+  // Where a tap on the widget with this object name lands: the centre of its rect among Widgets().
+  // False, with the reason, for a name that is not there, hidden, takes no taps or is not unique.
+  static bool TapPointOf(std::string_view objectName, Vec2& at, std::string* reason = nullptr);
+
   // The widget that a press at this window position would reach (nullptr: none, or a blocking
   // graphic without one).
   static PointerTarget* TargetAt(Vec2 windowPosition);
+
+  // Window pixels kept at the top and bottom by canvases that reserve a band (Canvas::setReserved):
+  // the other canvases lay out between them.
+  struct SafeArea {
+    float top = 0;
+    float bottom = 0;
+  };
+  static SafeArea safeArea();
 
   // Lays the tree out now if anything changed since the last layout.
   static void Layout();
