@@ -19,6 +19,9 @@ struct InputState {
   bool up = false;
   bool takenByUi = false;
   Vec3 position{0};
+  float wheelQueued = 0;  // turned since the last frame began
+  float wheel = 0;        // this frame's
+  Vec2 wheelAt{0};
   int width = 1080;
   int height = 1920;
 };
@@ -52,8 +55,18 @@ void Input::QueueMove(float x, float y, bool mergeWithLast) {
 void Input::QueueRelease(float x, float y) { state().queue.push_back({PointerEvent::Kind::Release, x, y}); }
 bool Input::HasQueuedEvents() { return state().queue.size() > state().head; }
 
+void Input::QueueWheel(float x, float y, float notches) {
+  InputState& s = state();
+  s.wheelQueued += notches;
+  s.wheelAt = Vec2(x, y);
+}
+float Input::wheelNotches() { return state().wheel; }
+Vec2 Input::wheelPosition() { return state().wheelAt; }
+
 void Input::BeginFrame() {
   InputState& s = state();
+  s.wheel = s.wheelQueued;
+  s.wheelQueued = 0;
   s.down = s.up = false;
   s.takenByUi = false;
   // One queued event a frame: a tap made of a press and a release within one frame is still seen

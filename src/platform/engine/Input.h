@@ -29,6 +29,12 @@ class Input {
   static bool HasQueuedEvents();
   static void BeginFrame();
   static void Reset();
+  // The mouse wheel, beside the pointer: notches turned this frame (positive: away from the player,
+  // which scrolls a list back towards its start) and where the mouse stood.
+  static void QueueWheel(float x, float y, float notches);
+  static float wheelNotches();
+  static Vec2 wheelPosition();
+
   // Who consumed this frame's press first (a UI button), so the game may know.
   static void SetPressTakenByUi(bool taken);
   static bool pressTakenByUi();

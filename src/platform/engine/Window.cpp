@@ -205,6 +205,16 @@ bool Window::PumpEvents() {
           Input::QueueMove(x, y);
         }
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          float x, y;
+          w.toPointer(mx, my, x, y);
+          const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+          Input::QueueWheel(x, y, notches);
+        }
+        break;
       case SDL_FINGERDOWN:
         // Only the first finger is the pointer; others are ignored until it lifts.
         if (!w.fingerDown && !w.mouseDown) {

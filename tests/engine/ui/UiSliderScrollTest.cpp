@@ -188,5 +188,35 @@ TEST_F(UiScroll, WithoutSnappingAThrowGlidesSlowsAndStopsAtTheEnd) {
   EXPECT_NEAR(scroll->content()->canvasRect().max.x, 540.f + 300.f, 0.01f);
 }
 
+TEST_F(UiScroll, TheWheelScrollsTheListUnderTheMouse) {
+  auto wheel = [this](Vec2 at, float notches) {
+    Input::QueueWheel(at.x, at.y, notches);
+    frame();
+    settle();
+  };
+  const Vec2 over = px(540, 960), beside = px(540, 1500);
+  // Snapping: one notch towards the player moves on one entry, away goes back; never past the ends.
+  wheel(over, -1);
+  EXPECT_EQ(scroll->currentEntry(), 1);
+  wheel(over, -1);
+  EXPECT_EQ(scroll->currentEntry(), 2);
+  wheel(over, 1);
+  EXPECT_EQ(scroll->currentEntry(), 1);
+  wheel(beside, -1);
+  EXPECT_EQ(scroll->currentEntry(), 1) << "a wheel away from the list leaves it";
+  for (int i = 0; i < 6; ++i) wheel(over, 1);
+  EXPECT_EQ(scroll->currentEntry(), 0);
+  EXPECT_NEAR(offsetOf(0), 0, 0.01f);
+
+  // Without snapping a notch moves the content one step, and the ends hold.
+  scroll->setSnapToEntries(false);
+  scroll->content()->setAnchoredPosition(Vec2(0));
+  frame();
+  wheel(over, -2);
+  EXPECT_NEAR(scroll->content()->anchoredPosition().x, -2 * ScrollView::kWheelStep, 0.01f);
+  wheel(over, 5);
+  EXPECT_NEAR(scroll->content()->anchoredPosition().x, 0, 0.01f) << "the start holds";
+}
+
 }  // namespace
 }  // namespace rr::ui::test

@@ -129,6 +129,22 @@ bool ScrollView::SnapTo(int index, bool immediately) {
   return true;
 }
 
+void ScrollView::OnWheel(float notches) {
+  if (notches == 0 || dragging_ || !content_) return;
+  if (snap_) {
+    // A notch away from the player goes back one entry, towards the player on one.
+    const int from = snapping_ ? snapIndex_ : currentEntry();
+    const int to = std::clamp(from + (notches > 0 ? -1 : 1), 0, std::max(0, entryCount() - 1));
+    if (from >= 0 && to != from) SnapTo(to);
+    return;
+  }
+  velocity_ = 0;
+  // The start of a list lies at its top (a vertical one) or its left: back towards it moves the
+  // content down or right.
+  const float step = notches * kWheelStep;
+  moveTo(position() + (horizontal_ ? step : -step));
+}
+
 void ScrollView::OnPointerDown(Vec2) {
   pressEntry_ = snap_ ? currentEntry() : -1;
   dragging_ = true;

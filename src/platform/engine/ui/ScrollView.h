@@ -39,6 +39,11 @@ class ScrollView : public PointerTarget {
   bool moving() const { return dragging_ || snapping_ || velocity_ != 0.f; }
   float velocity() const { return velocity_; }  // canvas units per second along the axis
 
+  // The mouse wheel: a notch moves the content one step back (positive) or on (negative); with
+  // snapping it moves to the neighbouring entry.
+  static constexpr float kWheelStep = 160;  // canvas units a notch
+  void OnWheel(float notches);
+
   void OnPointerDown(Vec2 position) override;
   void OnPointerDrag(Vec2 position, Vec2 delta) override;
   void OnPointerUp(Vec2 position, bool over) override;

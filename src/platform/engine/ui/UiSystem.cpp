@@ -297,8 +297,19 @@ PointerTarget* UiSystem::TargetAt(Vec2 windowPosition) {
   return hit ? hit->target : nullptr;
 }
 
+// The wheel scrolls the list under the mouse, if one is there and nothing holds the pointer.
+static void routeWheel() {
+  const float notches = Input::wheelNotches();
+  if (notches == 0 || state().captured) return;
+  UiSystem::Layout();
+  const Hit* hit = hitAt(Input::wheelPosition());
+  ScrollView* scroll = hit ? hit->scroll : nullptr;
+  if (scroll && scroll->accepting()) scroll->OnWheel(notches);
+}
+
 void UiSystem::RoutePointer() {
   State& s = state();
+  routeWheel();
   const Vec3 mp = Input::mousePosition();
   const Vec2 pos(mp.x, mp.y);
   if (Input::GetMouseButtonDown(0)) {
