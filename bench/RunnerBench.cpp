@@ -23,7 +23,11 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-// Every heap allocation of the program passes here, so that a frame's can be counted.
+// Every heap allocation of the program passes here, so that a frame's can be counted. The
+// replacements hand out the C heap's blocks and give them back there: the compiler, seeing only
+// the delete, takes the free for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -31,6 +35,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -90,7 +90,9 @@ TEST(AudioWaveChild, PlaysAToneOnTheConfiguredDevice) {
   const char* mode = std::getenv("RR_AUDIO_WAVE_CHILD");
   if (!mode) GTEST_SKIP() << "run by AudioWave.RendersTheClipIntoTheWaveFile";
   const bool late = std::strcmp(mode, "late") == 0;
-  if (!late) ASSERT_TRUE(AudioDevice::Open(false));
+  if (!late) {
+    ASSERT_TRUE(AudioDevice::Open(false));
+  }
   std::vector<float> tone(static_cast<size_t>(22050 * kToneSeconds));
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(6.2831853f * kToneHz * static_cast<float>(i) / 22050.f);
   auto& source = GameObject::Create("tone").AddComponent<AudioSource>();

@@ -92,7 +92,9 @@ TEST_F(FrameOrder, PhysicsSubStepsFollowTheScaledFrameTime) {
     Time::setTimeScale(c.scale);
     Engine::Frame(c.frame);
     EXPECT_EQ(physicsSteps(), c.steps) << "scale " << c.scale << " frame " << c.frame;
-    if (c.steps) EXPECT_NEAR(Time::fixedDeltaTime(), c.frame * c.scale / c.steps, 1e-6);
+    if (c.steps) {
+      EXPECT_NEAR(Time::fixedDeltaTime(), c.frame * c.scale / c.steps, 1e-6);
+    }
   }
 }
 

@@ -169,7 +169,9 @@ TEST_F(RenderScene, NothingIsDrawnBeyondTheFarClipPlane) {
     cam.farClipPlane = c.far;
     object(Vec3(0, 0, 50), Vec4(1, 0, 0, 1), kNoMesh, 4);
     render();
-    if (c.drawn) EXPECT_RGB(at(kW / 2, kH / 2), 255, 0, 0, 2);
+    if (c.drawn) {
+      EXPECT_RGB(at(kW / 2, kH / 2), 255, 0, 0, 2);
+    }
     else EXPECT_RGB(at(kW / 2, kH / 2), 0, 0, 255, 2);
   }
 }
@@ -242,7 +244,9 @@ TEST_F(RenderScene, OneSidedFacesShowOnlyTheirFront) {
     camera(Vec3(0, c.cameraY, 0), Vec3(c.pitch, 0, 0));
     object(Vec3(0), Vec4(1, 1, 0, 1), disc);
     render();
-    if (c.seen) EXPECT_RGB(at(kW / 2, kH / 2), 255, 255, 0, 2);
+    if (c.seen) {
+      EXPECT_RGB(at(kW / 2, kH / 2), 255, 255, 0, 2);
+    }
     else EXPECT_RGB(at(kW / 2, kH / 2), 0, 0, 255, 2);
   }
 }

@@ -243,7 +243,9 @@ TEST_F(fbTest, TheTipAvatar) {
     Run(0.1);
     EXPECT_EQ(panel().countlis, c.countlis);
     EXPECT_EQ(panel().pictureshow->texture() == own, c.tipIsOwnPicture);
-    if (!c.tipIsOwnPicture) EXPECT_EQ(panel().pictureshow->texture(), -1) << "not taken from the list";
+    if (!c.tipIsOwnPicture) {
+      EXPECT_EQ(panel().pictureshow->texture(), -1) << "not taken from the list";
+    }
   }
 }
 

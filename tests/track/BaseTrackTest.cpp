@@ -96,7 +96,9 @@ TEST_F(BaseTrack, TheCycleOfEightWrapsBackToMap1) {
     rr::Engine::RunFrames(4);
     EXPECT_FLOAT_EQ(Z(expected[k].piece), expected[k].z) << "piece " << k;
     EXPECT_TRUE(expected[k].piece->activeSelf()) << "piece " << k;
-    if (k == 7) EXPECT_EQ(m.valueofmap, 0);
+    if (k == 7) {
+      EXPECT_EQ(m.valueofmap, 0);
+    }
   }
   EXPECT_EQ(m.valueofmap, 1);
   EXPECT_FLOAT_EQ(Z(m.map2[1]), 600);

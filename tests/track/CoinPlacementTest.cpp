@@ -169,7 +169,9 @@ TEST_F(Coins, TheShortTrailEndsInAWallOfCoinend) {
   size_t after = 0;
   for (const char* tag : {"bay", "baycao", "namcham", "x2coin", "van", "hopqua", "key"})
     for (rr::GameObject* o : Tagged(tag)) {
-      if (o->transform().position().z == 138) EXPECT_FLOAT_EQ(o->transform().position().y, 14.5f);
+      if (o->transform().position().z == 138) {
+        EXPECT_FLOAT_EQ(o->transform().position().y, 14.5f);
+      }
       ++after;
     }
   EXPECT_EQ(after, items + 3);

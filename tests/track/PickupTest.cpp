@@ -41,7 +41,9 @@ TEST_F(Pickups, TheMagnetReachesSevenAheadAndNineAround) {
     rr::GameObject& coin = AwakeCoin(c.at);
     rr::Engine::RunFrames(1);
     const float moved = glm::length(coin.transform().position() - c.at);
-    if (c.pulled) EXPECT_GT(moved, 0.3f) << c.at.x << "," << c.at.y << "," << c.at.z;
+    if (c.pulled) {
+      EXPECT_GT(moved, 0.3f) << c.at.x << "," << c.at.y << "," << c.at.z;
+    }
     else EXPECT_EQ(moved, 0) << c.at.x << "," << c.at.y << "," << c.at.z;
     rr::Destroy(&coin);
   }

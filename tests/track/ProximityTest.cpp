@@ -52,7 +52,9 @@ TEST_F(Proximity, ACoinWakesAsItComesNearAndMarksItsLane) {
     for (auto* m : {volume_->bum.get(), volume_->bumleft.get(), volume_->bumright.get()}) {
       const bool placed = c.marker && m->name() == c.marker;
       EXPECT_EQ(m->activeSelf(), placed) << m->name() << " for a coin at x " << c.x;
-      if (placed) EXPECT_EQ(m->transform().position(), coin.transform().position());
+      if (placed) {
+        EXPECT_EQ(m->transform().position(), coin.transform().position());
+      }
     }
     rr::Destroy(&coin);
   }

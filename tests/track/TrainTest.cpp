@@ -156,7 +156,9 @@ TEST_F(Trains, PushBacksByTheWaterfallPiece) {
     rr::Engine::RunSeconds(0.5);
     EXPECT_NEAR(runner.transform().position().z, wz + c.restart, 1e-3)
         << (c.reset ? "reset" : "continue") << " at Map4 + " << c.at;
-    if (c.restart != c.at) EXPECT_EQ(runner.transform().position().x, 0);
+    if (c.restart != c.at) {
+      EXPECT_EQ(runner.transform().position().x, 0);
+    }
   }
 }
 

@@ -206,7 +206,9 @@ TEST_F(RunFlow, HeadStartButtonComesTwoSecondsInForThreeSecondsWhenOneIsOwned) {
     Press("btnplay");
     Seconds(2.9);
     EXPECT_EQ(Active("btnitemfly"), owned == 1);
-    if (owned) EXPECT_EQ(TextOf("CountItemFly"), "1");
+    if (owned) {
+      EXPECT_EQ(TextOf("CountItemFly"), "1");
+    }
     Seconds(3.1);
     EXPECT_FALSE(Active("btnitemfly"));
     TearDown();

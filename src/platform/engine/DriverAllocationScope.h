@@ -8,7 +8,8 @@
 
 namespace rr {
 
-class DriverAllocationScope {
+// Marked maybe-unused: outside sanitizer builds a scope is an empty object nobody reads.
+class [[maybe_unused]] DriverAllocationScope {
 #ifdef RR_SANITIZE
   __lsan::ScopedDisabler disabler_;
 #endif

@@ -800,7 +800,7 @@ struct Renderer::Impl {
     GLuint bound = 0;
     uint32_t runStart = 0;
     auto closeRun = [&](uint32_t end) {
-      if (end > runStart) batches.push_back({bound, runStart, end - runStart});
+      if (end > runStart) batches.push_back({bound, runStart, end - runStart, 0});
       runStart = end;
     };
     for (const UiQuad& q : quads) {
