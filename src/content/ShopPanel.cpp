@@ -11,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollView.h"
 #include "ui/UImanager.h"
 
 namespace content {
@@ -30,9 +31,10 @@ constexpr float kRowOpenHeight = 290;
 constexpr float kRowGap = 16;
 constexpr float kRowsTop = -430;  // below the header and the tabs
 
-// The shop's rows stacked from the top; the row whose animator says "open" grows to show its
-// details and pushes the rows below it down. Rows ease on real time, so the shop answers the same
-// whatever the game's time scale.
+// The shop's rows stacked from the top of their list; the row whose animator says "open" grows to
+// show its details and pushes the rows below it down, and the list grows with them, so that a
+// window too short for all of them scrolls it. Rows ease on real time, so the shop answers the
+// same whatever the game's time scale.
 class ShopRows : public rr::Component {
  public:
   struct Row {
@@ -41,6 +43,7 @@ class ShopRows : public rr::Component {
     float height = kRowHeight;
   };
   std::vector<Row> rows;
+  rr::Ref<GameObject> list;
 
   void Update() override {
     const float dt = rr::Time::unscaledDeltaTime();
@@ -65,7 +68,7 @@ class ShopRows : public rr::Component {
  private:
   void place() {
     placed_ = true;
-    float y = kRowsTop;
+    float y = 0;
     for (Row& r : rows) {
       if (GameObject* row = r.row.get()) {
         auto& rt = rr::ui::RectTransform::Of(*row);
@@ -74,6 +77,7 @@ class ShopRows : public rr::Component {
       }
       y -= r.height + kRowGap;
     }
+    if (GameObject* l = list.get()) rr::ui::RectTransform::Of(*l).setSizeDelta({kRowWidth, -y});
   }
   bool placed_ = false;
 };
@@ -104,7 +108,7 @@ struct RowParts {
 
 RowParts Row(GameObject& list, ShopRows& rows, const std::string& name, const char* title, const char* line,
              const char* details, uint32_t rgb, const char* priceName, const char* price) {
-  GameObject& row = Box(name, list, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, kRowsTop), Vec2(kRowWidth, kRowHeight));
+  GameObject& row = Box(name, list, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(kRowWidth, kRowHeight));
   Card(row, Rgb(c::kSea), 44);
   auto& anim = row.AddComponent<rr::Animator>();
   anim.SetBool("open", false);
@@ -173,20 +177,29 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
   GameObject& main = Fill("panel_main_shop", shop);
   ui.panel_main_shop = &main;
   auto& rows = main.AddComponent<ShopRows>();
-  UpgradeRow(main, rows, ui, &game::UImanager::imgjetpack, "imgjetpack", "JETPACK",
+  // The rows scroll in the room below the header: in a short or landscape window every row can
+  // still be reached, by a drag or the wheel.
+  GameObject& view = Fill("shop_rows_view", main);
+  rr::ui::RectTransform::Of(view).Stretch(Vec2(0), Vec2(0, kRowsTop));
+  auto& scroll = view.AddComponent<rr::ui::ScrollView>();
+  scroll.setHorizontal(false);
+  GameObject& list = Box("shop_rows", view, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(kRowWidth, 0));
+  scroll.setContent(&rr::ui::RectTransform::Of(list));
+  rows.list = &list;
+  UpgradeRow(list, rows, ui, &game::UImanager::imgjetpack, "imgjetpack", "JETPACK",
              "Each level keeps the jetpack in the air 3 seconds longer.", c::kSky, &game::UImanager::ClicItemJetpack,
              &game::UImanager::BuyitemJetpack);
-  UpgradeRow(main, rows, ui, &game::UImanager::imgSuperSneakers, "imgSuperSneakers", "SUPER SNEAKERS",
+  UpgradeRow(list, rows, ui, &game::UImanager::imgSuperSneakers, "imgSuperSneakers", "SUPER SNEAKERS",
              "Each level adds 3 seconds of high jumps.", c::kLeaf, &game::UImanager::ClicItemSuperSneakers,
              &game::UImanager::BuyitemSuperSneakers);
-  UpgradeRow(main, rows, ui, &game::UImanager::imgSuperMagnet, "imgSuperMagnet", "COIN MAGNET",
+  UpgradeRow(list, rows, ui, &game::UImanager::imgSuperMagnet, "imgSuperMagnet", "COIN MAGNET",
              "Each level pulls coins in for 3 seconds more.", c::kBerry, &game::UImanager::ClicItemSuperMagnet,
              &game::UImanager::BuyitemSuperMagnet);
-  UpgradeRow(main, rows, ui, &game::UImanager::imgX2Coin, "imgX2Coin", "DOUBLE COINS",
+  UpgradeRow(list, rows, ui, &game::UImanager::imgX2Coin, "imgX2Coin", "DOUBLE COINS",
              "Each level doubles your coins for 3 seconds more.", c::kSun, &game::UImanager::ClicItemX2,
              &game::UImanager::BuyitemX2);
 
-  RowParts board = Row(main, rows, "imgHoverboard", "HOVERBOARD", "You have 0",
+  RowParts board = Row(list, rows, "imgHoverboard", "HOVERBOARD", "You have 0",
                        "Double-tap during a run to ride one for 30 seconds. It saves you from one crash.", 0xF72585,
                        "txthoverboardprice", "300");
   ui.imgHoverboard = board.row;
@@ -194,13 +207,13 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
   board.open->AddListener([&ui] { ui.OpenBigMenuHoverboard(); });
   board.buy->AddListener([&ui] { ui.ClicBuyHoverboardInShop(); });
 
-  RowParts box = Row(main, rows, "MysteryBox", "MYSTERY BOX", "Coins, boards or a key", "Open it now and see what is inside.",
+  RowParts box = Row(list, rows, "MysteryBox", "MYSTERY BOX", "Coins, boards or a key", "Open it now and see what is inside.",
                      0x9B5DE5, "txtboxprice", "500");
   ui.MysteryBox = box.row;
   box.open->AddListener([&ui] { ui.OpenBigMenuMysteryBox(); });
   box.buy->AddListener([&ui] { ui.ClicBuyMysteryBox(); });
 
-  RowParts head = Row(main, rows, "imgheadstart", "HEAD START", "You have0",
+  RowParts head = Row(list, rows, "imgheadstart", "HEAD START", "You have0",
                       "Start a run on a jetpack: press the button in the first seconds of a run.", 0xF77F00,
                       "txtheadstartprice", "2000");
   ui.imgheadstart = head.row;
