@@ -1,75 +1,17 @@
 // The whole social flow against the local Graph-style service on a free loopback port: the player
 // logs in from the leaderboard, posts the best score and sees it ranked among the seeded players.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "platform/http/CurlHttpClient.h"
+#include "platform/http/LocalService.h"
 #include "platform/social/GraphSocialSdk.h"
 #include "social/SocialFixture.h"
 
-extern char** environ;
-
 namespace game::test {
 namespace {
-
-const std::string kService =
-    (std::filesystem::path(__FILE__).parent_path() / "../../tools/social/social_service.py").lexically_normal().string();
-
-// The service as a child process; its address comes from the first line it prints.
-class LocalService {
- public:
-  explicit LocalService(std::vector<std::string> args) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> argv{"python3", kService, "--port", "0"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    if (posix_spawnp(&pid_, "python3", &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    // The first line, within ten seconds.
-    std::string line;
-    pollfd p{out[0], POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pid_ > 0 && line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[256];
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    const std::string prefix = "listening on ";
-    if (line.rfind(prefix, 0) == 0) address_ = line.substr(prefix.size(), line.find('\n') - prefix.size());
-  }
-  ~LocalService() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status;
-      waitpid(pid_, &status, 0);
-    }
-  }
-  const std::string& address() const { return address_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string address_;
-};
 
 class SocialServiceScenario : public SocialFixture {
  protected:
@@ -98,17 +40,19 @@ class SocialServiceScenario : public SocialFixture {
 
 TEST_F(SocialServiceScenario, LogInPostTheBestAndSeeItRanked) {
   const std::string db = dataDir() + "/social.sqlite3";
-  LocalService service({"--db", db, "--seed", "Ann Smith=2000", "--seed", "Bob=1000"});
-  ASSERT_FALSE(service.address().empty()) << "the service did not start";
-  ASSERT_EQ(service.address().rfind("http://127.0.0.1:", 0), 0u) << service.address();
+  rr::test::LocalService local(rr::test::SourceDir() + "/tools/social/social_service.py",
+                               {"--port", "0", "--db", db, "--seed", "Ann Smith=2000", "--seed", "Bob=1000",
+                                "--log-level", "warning", "--with-parent"});
+  ASSERT_TRUE(local.running()) << local.error();
+  const std::string address = local.base();
 
   rr::CurlHttpClient web;
   rr::HttpClient::SetCurrent(&web);
-  rr::GraphSocialSdk network(service.address(), "Tess Runner");
+  rr::GraphSocialSdk network(address, "Tess Runner");
   rr::SocialSdk::SetCurrent(&network);
   rr::Settings settings;
-  settings.connectivityTestUrl = service.address() + "/";
-  settings.socialEndpoint = service.address();
+  settings.connectivityTestUrl = address + "/";
+  settings.socialEndpoint = address;
   rr::Settings::SetCurrent(settings);
   store().SetInt("coinmuving", 1500);
   Build();
@@ -150,6 +94,8 @@ TEST_F(SocialServiceScenario, LogInPostTheBestAndSeeItRanked) {
   } refused[] = {
       {"/me/scores", {{"score", "12abc"}}, "score must be a whole number"},
       {"/me/scores", {{"score", "99999999999"}}, "score must be a whole number"},
+      {"/me/scores", {{"score", "-5"}}, "score must be a whole number"},
+      {"/me/scores", {{"score", "2147483648"}}, "score must be between 0 and 2147483647"},
       {"/me/picture?g&width=5000&height=128", {}, "width must be between 1 and 256"},
       {"/nobody/picture", {}, "no such user"},
       {"/me/friends", {}, "unknown path /me/friends"},

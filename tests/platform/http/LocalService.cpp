@@ -29,7 +29,11 @@ LocalService::LocalService(const std::string& script, const std::vector<std::str
     error_ = "no pipe";
     return;
   }
-  std::vector<std::string> words = {"python3", "-u", script};
+  // A script marked executable runs by its own first line (a service on the system's Python and its
+  // packages); any other through python3.
+  const bool direct = access(script.c_str(), X_OK) == 0;
+  std::vector<std::string> words = direct ? std::vector<std::string>{script}
+                                          : std::vector<std::string>{"python3", "-u", script};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
@@ -40,12 +44,12 @@ LocalService::LocalService(const std::string& script, const std::vector<std::str
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   out_ = fds[0];
   if (rc != 0) {
-    error_ = std::string("python3 did not start: ") + std::strerror(rc);
+    error_ = words[0] + " did not start: " + std::strerror(rc);
     return;
   }
   pid_ = pid;
@@ -67,7 +71,12 @@ LocalService::LocalService(const std::string& script, const std::vector<std::str
     }
     line.append(buf, static_cast<size_t>(n));
   }
-  if (line.rfind("port ", 0) == 0) port_ = std::atoi(line.c_str() + 5);
+  // "port N", or "listening on http://HOST:PORT".
+  if (line.rfind("port ", 0) == 0) {
+    port_ = std::atoi(line.c_str() + 5);
+  } else if (line.rfind("listening on http://127.0.0.1:", 0) == 0) {
+    port_ = std::atoi(line.c_str() + std::strlen("listening on http://127.0.0.1:"));
+  }
   if (port_ <= 0) error_ = "unexpected first line: " + line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A local web service run as a child process for one test: started on a free loopback port (it
-// prints "port N" first), stopped (its own pid only) when the test ends.
+// prints "port N" or "listening on http://127.0.0.1:N" first), stopped (its own pid only) when the
+// test ends.
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@ namespace rr::test {
 
 class LocalService {
  public:
-  // Runs `python3 script args...`; waits up to `startSeconds` for the port line.
+  // Runs `script args...` (through python3 unless it is executable); waits up to `startSeconds`
+  // for the port line.
   LocalService(const std::string& script, const std::vector<std::string>& args = {}, double startSeconds = 10);
   ~LocalService();
   LocalService(const LocalService&) = delete;
