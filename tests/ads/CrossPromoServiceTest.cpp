@@ -40,7 +40,8 @@ class CrossPromoService : public AdsFixture {
         {"Package": "com.maker.maze&more", "HeaderImage": "{base}/pictures/coinmaze.png", "icon": "{base}/pictures/coinmaze-icon.png"}]},
       "scrape": {"com.railrush.test": {"pakagenname": "com.maker.sky", "url": "{base}/pictures/skyhop.png", "bit": 3}}})";
     service = new rr::test::LocalService(rr::test::SourceDir() + "/tools/crosspromo/crosspromo_service.py",
-                                         {"--data", dataFile.string(), "--with-parent"});
+                                         {"--data", dataFile.string(), "--with-parent", "--log-level", "warning",
+                                          "--rate-per-address", "0"});
   }
   static void TearDownTestSuite() {
     delete service;

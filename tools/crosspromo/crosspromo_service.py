@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Rail Rush cross-promotion service: the maker's other apps, as the game asks for them.
 
     GET /inapp/<package>     JSON list of the apps to promote in <package>:
@@ -6,7 +6,9 @@
     GET /scrape/<package>    the one app of the splash: {"pakagenname": ..., "url": ..., "bit": ...}
     GET /pictures/<name>     a picture of the --pictures directory, or one of the built-in sample's
                              (citydash.png, citydash-icon.png, skyhop.png, … coinmaze-icon.png)
-    GET /stats               how many times each path was asked for, as JSON
+    GET /stats               how many times each path was answered, as JSON (at most MAX_STATS paths;
+                             the rest count together under "(other)")
+    GET /healthz             {"ok": true}
 
 The data file (--data) is one JSON object, read again whenever it changes:
 
@@ -14,23 +16,31 @@ The data file (--data) is one JSON object, read again whenever it changes:
                                        "icon": "{base}/pictures/city-icon.png"}]},
      "scrape": {"com.railrush.game": {"pakagenname": "com.maker.city", "url": "{base}/pictures/city.png", "bit": 1}}}
 
-"{base}" in any text becomes this service's own address. A package with no entry gets [] from /inapp
-and 404 from /scrape. Without --data a built-in sample of three apps with drawn pictures is served.
+"{base}" in any text becomes this service's own address (--public-url when it is behind a proxy).
+A package with no entry gets [] from /inapp and 404 from /scrape. Without --data a built-in sample
+of three apps with drawn pictures is served.
 
-It listens on 127.0.0.1 (--port, 0 picks a free port) and prints "port N" once it does. Play with
-    python3 tools/crosspromo/crosspromo_service.py --port 8765 &
+The first line of standard output is "listening on http://HOST:PORT" (port 0 picks a free one). Play with
+    tools/crosspromo/crosspromo_service.py --port 8765 &
     railrush --set crosspromo_base_url=http://127.0.0.1:8765
 """
 import argparse
-import http.server
 import json
+import logging
 import os
 import struct
 import sys
 import threading
-import time
 import urllib.parse
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "social"))
+
+import guard  # noqa: E402
+
+MAX_STATS = 1000
+OTHER = "(other)"
+MAX_PICTURE = 4 * 1024 * 1024
 
 
 def png(width, height, colour, stripe):
@@ -39,8 +49,10 @@ def png(width, height, colour, stripe):
     for y in range(height):
         c = stripe if height // 3 <= y < 2 * height // 3 else colour
         rows.append(b"\x00" + bytes(c) * width)
+
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows)))
             + chunk(b"IEND", b""))
@@ -82,29 +94,36 @@ class Service:
         """The data file as it is now; a file that does not read keeps the last good data."""
         if not self.data_path:
             return self.data
-        try:
-            mtime = os.stat(self.data_path).st_mtime_ns
-            if mtime != self.data_mtime:
-                with open(self.data_path, "rb") as f:
-                    loaded = json.load(f)
-                if not isinstance(loaded, dict):
-                    raise ValueError("the data file is not a JSON object")
-                self.data, self.data_mtime = loaded, mtime
-        except (OSError, ValueError) as e:
-            print("crosspromo: data file not read: %s" % e, file=sys.stderr, flush=True)
-        return self.data
+        with self.lock:
+            try:
+                mtime = os.stat(self.data_path).st_mtime_ns
+                if mtime != self.data_mtime:
+                    with open(self.data_path, "rb") as f:
+                        loaded = json.load(f)
+                    if not isinstance(loaded, dict):
+                        raise ValueError("the data file is not a JSON object")
+                    self.data, self.data_mtime = loaded, mtime
+            except (OSError, ValueError) as e:
+                guard.note("data file not read", logging.WARNING, error=str(e)[:200])
+            return self.data
 
     def count(self, path):
+        """Counts an answered path; past MAX_STATS different paths, new ones count together."""
         with self.lock:
+            if path not in self.stats and len(self.stats) >= MAX_STATS:
+                path = OTHER
             self.stats[path] = self.stats.get(path, 0) + 1
 
     def picture(self, name):
         if name in self.sample_pictures:
             return self.sample_pictures[name]
-        if not self.pictures_dir or "/" in name or name.startswith("."):
+        if not self.pictures_dir or "/" in name or "\0" in name or name.startswith("."):
             return None
         path = os.path.realpath(os.path.join(self.pictures_dir, name))
         if os.path.dirname(path) != self.pictures_dir or not os.path.isfile(path):
+            return None
+        if os.path.getsize(path) > MAX_PICTURE:
+            guard.note("picture too large to serve", logging.WARNING, name=name)
             return None
         with open(path, "rb") as f:
             return f.read()
@@ -120,86 +139,91 @@ def with_base(value, base):
     return value
 
 
-def make_handler(service):
-    class Handler(http.server.BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
+def make_app(service, base, *, per_address, body_seconds):
+    from fastapi import FastAPI
+    from fastapi.responses import Response
+    from starlette.exceptions import HTTPException
 
-        def log_message(self, fmt, *args):
-            pass
+    app = FastAPI(openapi_url=None, docs_url=None, redoc_url=None)
 
-        def reply(self, status, body, kind="application/json"):
-            self.send_response(status)
-            self.send_header("Content-Type", kind)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            try:
-                self.wfile.write(body)
-            except (BrokenPipeError, ConnectionResetError):
-                pass
+    def answered(path, body, kind="application/json"):
+        service.count(path)
+        return Response(body, 200, media_type=kind)
 
-        def do_GET(self):
-            path = urllib.parse.urlparse(self.path).path
-            service.count(path)
-            base = "http://%s:%d" % self.server.server_address[:2]
-            parts = path.strip("/").split("/")
-            if len(parts) == 2 and parts[0] in ("inapp", "scrape"):
-                package = urllib.parse.unquote(parts[1])
-                table = service.load().get(parts[0], {})
-                entry = table.get(package, table.get("*")) if isinstance(table, dict) else None
-                if parts[0] == "inapp":
-                    apps = entry if isinstance(entry, list) else []
-                    self.reply(200, json.dumps(with_base(apps, base)).encode())
-                elif isinstance(entry, dict):
-                    self.reply(200, json.dumps(with_base(entry, base)).encode())
-                else:
-                    self.reply(404, b"{}")
-            elif len(parts) == 2 and parts[0] == "pictures":
-                picture = service.picture(urllib.parse.unquote(parts[1]))
-                if picture is None:
-                    self.reply(404, b"", "text/plain")
-                else:
-                    self.reply(200, picture, "image/png")
-            elif path == "/stats":
-                with service.lock:
-                    self.reply(200, json.dumps(service.stats).encode())
-            else:
-                self.reply(404, b"", "text/plain")
+    def entry(table_name, package):
+        table = service.load().get(table_name, {})
+        return table.get(package, table.get("*")) if isinstance(table, dict) else None
 
-    return Handler
+    @app.get("/inapp/{package}")
+    def inapp(package: str):
+        apps = entry("inapp", package)
+        return answered(f"/inapp/{package}", json.dumps(with_base(apps if isinstance(apps, list) else [], base)))
 
+    @app.get("/scrape/{package}")
+    def scrape(package: str):
+        app_entry = entry("scrape", package)
+        if not isinstance(app_entry, dict):
+            return Response(b"{}", 404, media_type="application/json")
+        return answered(f"/scrape/{package}", json.dumps(with_base(app_entry, base)))
 
-def watch_parent():
-    """Ends the process once its parent is gone, even if the parent could not stop it."""
-    parent = os.getppid()
+    @app.get("/pictures/{name}")
+    def pictures(name: str):
+        picture = service.picture(name)
+        if picture is None:
+            return Response(b"", 404, media_type="text/plain")
+        return answered(f"/pictures/{name}", picture, "image/png")
 
-    def watch():
-        while os.getppid() == parent:
-            time.sleep(0.25)
-        os._exit(0)
+    @app.get("/stats")
+    def stats():
+        with service.lock:
+            return Response(json.dumps(service.stats), 200, media_type="application/json")
 
-    threading.Thread(target=watch, daemon=True).start()
+    @app.get("/healthz")
+    def healthz():
+        return Response(b'{"ok": true}', 200, media_type="application/json")
+
+    @app.exception_handler(HTTPException)
+    async def not_here(request, e):
+        return Response(b"", e.status_code, media_type="text/plain")
+
+    # Only GETs come here: a body of any size is refused.
+    return guard.Guard(app, body_cap=1024, body_seconds=body_seconds, per_address=per_address)
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Rail Rush cross-promotion service")
-    parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0: a free one)")
+    parser = argparse.ArgumentParser(description="Rail Rush cross-promotion service",
+                                     formatter_class=argparse.ArgumentDefaultsHelpFormatter)
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0, help="0 picks a free port")
     parser.add_argument("--data", help="JSON data file (default: a built-in sample of three apps)")
     parser.add_argument("--pictures", help="directory whose files are served under /pictures/")
+    parser.add_argument("--public-url", help="the address players reach this service at ({base} in the data)")
+    parser.add_argument("--tls-cert", help="certificate chain (PEM): serve HTTPS")
+    parser.add_argument("--tls-key", help="private key of the certificate (PEM)")
+    parser.add_argument("--rate-per-address", type=float, default=30, help="requests a second (0: no limit)")
+    parser.add_argument("--header-timeout", type=float, default=10, help="seconds for a request's head")
+    parser.add_argument("--max-connections", type=int, default=1000)
+    parser.add_argument("--trusted-proxy", help="addresses of a reverse proxy whose X-Forwarded-For is believed")
+    parser.add_argument("--log-level", default="info", choices=["debug", "info", "warning", "error"])
     parser.add_argument("--with-parent", action="store_true",
                         help="stop when the program that started the service ends (tests)")
     args = parser.parse_args()
-    if args.with_parent:
-        watch_parent()
+    if bool(args.tls_cert) != bool(args.tls_key):
+        parser.error("--tls-cert and --tls-key go together")
     if args.data and not os.path.isfile(args.data):
         parser.error("no data file %s" % args.data)
+    guard.setup_logging(getattr(logging, args.log_level.upper()))
+    if args.with_parent:
+        guard.watch_parent()
     service = Service(args.data, args.pictures)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), make_handler(service))
-    server.daemon_threads = True
-    print("port %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
+    sock = guard.listen(args.host, args.port)
+    address = guard.address_of(sock, bool(args.tls_cert))
+    base = (args.public_url or address).rstrip("/")
+    per_address = guard.RateLimiter(args.rate_per_address, burst=max(60, 2 * args.rate_per_address))
+    app = make_app(service, base, per_address=per_address, body_seconds=10)
+    print("listening on " + address, flush=True)
+    guard.serve(app, sock, tls_cert=args.tls_cert, tls_key=args.tls_key, header_seconds=args.header_timeout,
+                max_connections=args.max_connections, trusted_proxies=args.trusted_proxy)
 
 
 if __name__ == "__main__":
