@@ -97,7 +97,32 @@ class Store:
             self._memory = url == ":memory:"
             self._memory_lock = threading.Lock()
             self._memory_conn = self._connect_sqlite() if self._memory else None
-        self._migrate()
+        try:
+            self._migrate()
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        """Closes every connection this store holds (a SQLite file's other threads close theirs
+        when they end)."""
+        if self.kind == "postgresql":
+            while True:
+                try:
+                    self._pool.get_nowait().close()
+                except queue.Empty:
+                    break
+        elif self._memory:
+            self._memory_conn.close()
+        elif getattr(self._local, "conn", None) is not None:
+            self._local.conn.close()
+            self._local.conn = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
     # Connections ---------------------------------------------------------------------------------
 

@@ -3,9 +3,11 @@
 SQLite file, and PostgreSQL in a throwaway cluster.
 
     tools/social/test_social_service.py [-k PATTERN]     (unittest's options)
+    tools/social/test_social_service.py PostgresqlService --shard 1/2   (every second case, from the first)
 """
 
 import base64
+import http.client
 import os
 import signal
 import socket
@@ -245,7 +247,9 @@ class ServiceCases:
         self.assertEqual(live, many[-storage.MAX_TOKENS_PER_PLAYER:])
         s.stop()
         # The operator can end a player's tokens from the command line.
-        done = subprocess.run([SERVICE, "--db", db, "--revoke-player", str(storage.Store(db).user_of_token(other)[0])],
+        with storage.Store(db) as store:
+            other_id = store.user_of_token(other)[0]
+        done = subprocess.run([SERVICE, "--db", db, "--revoke-player", str(other_id)],
                               capture_output=True, text=True, timeout=30)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn("ended 1 tokens", done.stdout)
@@ -279,13 +283,14 @@ class ServiceCases:
             self.assertEqual(s.post("/app/events", event=f"made-up {n}").status_code, 200)
         self.assertEqual(s.post("/app/events", event="").status_code, 400)
         self.assertEqual(s.post("/app/events", event="x" * 65).status_code, 400)
-        counts = storage.Store(db).event_counts()
+        with storage.Store(db) as store:
+            counts = store.event_counts()
         self.assertEqual(len(counts), storage.MAX_EVENT_NAMES + 1, "the names first seen, and the rest")
         self.assertEqual(counts[storage.OTHER_EVENTS], 20)
         # A player's stories are kept newest first, up to a cap.
         for n in range(storage.MAX_POSTS_PER_PLAYER + 5):
             s.post("/me/feed", access_token=token, name=f"story {n}")
-        with storage.Store(db)._transaction(write=False) as cur:
+        with storage.Store(db) as store, store._transaction(write=False) as cur:
             cur.execute("SELECT MIN(name), COUNT(*) FROM posts WHERE name LIKE %s", ("story %",))
             self.assertEqual(cur.fetchone(), ("story 10", storage.MAX_POSTS_PER_PLAYER))
 
@@ -363,15 +368,15 @@ class ServiceCases:
         lock = threading.Lock()
 
         def write(n):
-            client = Client(s.base, timeout=5)
-            for score in range(1, 100000):
-                try:
-                    r = client.post("/me/scores", data={"access_token": tokens[n], "score": str(score)})
-                except OSError:
-                    return
-                if r.status_code == 200:
-                    with lock:
-                        acknowledged[n] = score
+            with Client(s.base, timeout=5) as client:
+                for score in range(1, 100000):
+                    try:
+                        r = client.post("/me/scores", data={"access_token": tokens[n], "score": str(score)})
+                    except (OSError, http.client.HTTPException):
+                        return  # the service is gone, perhaps half-way through a reply
+                    if r.status_code == 200:
+                        with lock:
+                            acknowledged[n] = score
 
         writers = [threading.Thread(target=write, args=(n,)) for n in range(1, 8)]
         for w in writers:
@@ -433,7 +438,11 @@ class ServiceCases:
             self.assertEqual(argv[0], "--verify")
             self.assertFalse(os.path.exists(argv[1]), "each record's file is removed")
         # One check at a time with --verify-jobs 1: three at once take three turns.
-        threads = [threading.Thread(target=post, args=(n, f"slow {n}", Client(s.base))) for n in (301, 302, 303)]
+        def post_slowly(n):
+            with Client(s.base) as client:
+                post(n, f"slow {n}", client)
+
+        threads = [threading.Thread(target=post_slowly, args=(n,)) for n in (301, 302, 303)]
         for t in threads:
             t.start()
         for t in threads:
@@ -545,9 +554,9 @@ class Schema(unittest.TestCase):
                                "INSERT INTO scores VALUES (1, 77, 0);")
             conn.commit()
             conn.close()
-            store = storage.Store(old)
-            self.assertEqual(store.schema_version(), len(storage.MIGRATIONS))
-            self.assertEqual(store.top(5), [{"score": 77, "user": {"name": "Ann", "id": "1"}}])
+            with storage.Store(old) as store:
+                self.assertEqual(store.schema_version(), len(storage.MIGRATIONS))
+                self.assertEqual(store.top(5), [{"score": 77, "user": {"name": "Ann", "id": "1"}}])
             indexes = {r[0] for r in sqlite3.connect(old).execute("SELECT name FROM sqlite_master WHERE type='index'")}
             self.assertIn("scores_rank", indexes)
 
@@ -573,4 +582,15 @@ if __name__ == "__main__":
             print(f"{time.monotonic() - t:6.2f} s  {self.id()}", file=sys.stderr)
 
         unittest.TestCase.run = timed
+    if "--shard" in sys.argv:
+        # --shard K/N runs every N-th of the named classes' cases, from the K-th: ctest runs the
+        # shards side by side, as most of a case's time is spent waiting on the service.
+        at = sys.argv.index("--shard")
+        k, n = (int(x) for x in sys.argv[at + 1].split("/"))
+        names = sys.argv[1:at] + sys.argv[at + 2:]
+        cases = [case for suite in unittest.defaultTestLoader.loadTestsFromNames(names, sys.modules[__name__])
+                 for case in suite]
+        cases.sort(key=lambda case: case.id())
+        shard = unittest.TestSuite(case for i, case in enumerate(cases) if i % n == k - 1)
+        sys.exit(not unittest.TextTestRunner(verbosity=1).run(shard).wasSuccessful())
     unittest.main()
