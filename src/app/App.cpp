@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <variant>
 
@@ -13,6 +14,7 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
+#include "app/RecordedLaunch.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowedRun.h"
 #include "content/Scenes.h"
@@ -27,6 +29,8 @@
 #include "platform/engine/StateDump.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "platform/replay/InputRecorder.h"
+#include "platform/replay/InputReplayer.h"
 #include "runner/Autoplay.h"
 #include "ui/DefaultButton.h"
 #include "platform/ads/DesktopServices.h"
@@ -57,7 +61,7 @@ CLI::Validator number(bool whole, bool positive) {
 
 
 // Fills `o` from the command line; returns -1 to go on, or the exit code.
-int parseCommandLine(int argc, char** argv, AppOptions& o) {
+int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
   CLI::App cli{"Rail Rush: a three-lane endless runner. Swipe (or use the arrow keys) to change lane, "
                "jump and roll; double-tap (Space) for a hoverboard.",
                "railrush"};
@@ -93,8 +97,21 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
                  "Override a setting for this run, KEY=VALUE (repeatable); settings.json in "
                  "$XDG_CONFIG_HOME/railrush holds the same keys: " + keys +
                      " (msaa_samples: auto, 0, 2, 4, 8 or 16)");
+  cli.add_option("--record", o.recordPath, "At exit, write the record of the launch's last run to FILE");
+  std::string verifyPath;
+  auto* replayOpt = cli.add_option("--replay", o.replayPath,
+                                   "Play a run record back (in a window, or with --headless); the launch ends on "
+                                   "the state the recorded one ended on");
+  auto* verifyOpt = cli.add_option("--verify", verifyPath,
+                                   "Replay a run record headless and print 'score N' for the run it ends with, or "
+                                   "why it is not a valid run (exit code 3)");
   shotOpt->needs(atOpt);
   atOpt->needs(shotOpt);
+  for (auto* replaying : {replayOpt, verifyOpt}) {
+    replaying->excludes(seedOpt)->excludes(secondsOpt)->excludes(framesOpt);
+    replaying->excludes("--script")->excludes("--autoplay");
+  }
+  replayOpt->excludes(verifyOpt);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -111,7 +128,24 @@ int parseCommandLine(int argc, char** argv, AppOptions& o) {
   if (autoplay) game::Autoplay::Enable();
   o.seedGiven = static_cast<bool>(*seedOpt);
   if (!o.seedGiven) o.seed = o.headless ? 0 : std::random_device{}();
+  o.advertsCloseThemselves = o.headless;
   std::string error;
+  if (*verifyOpt) {
+    o.replayPath = verifyPath;
+    o.verifying = true;
+    o.headless = true;
+  }
+  if (!o.replayPath.empty()) {
+    if (!LoadRecordFile(o.replayPath, record, error)) {
+      std::fprintf(stderr, "railrush: %s\n", error.c_str());
+      return kInvalidRecord;
+    }
+    if (o.verifying && !record.hasRun()) {
+      std::fprintf(stderr, "railrush: not a valid run: the record %s holds no finished run\n", o.replayPath.c_str());
+      return kInvalidRecord;
+    }
+    ApplyRecordToOptions(record, o);
+  }
   if (!Settings::LoadForProgram(o.settings, error)) {
     std::fprintf(stderr, "railrush: --set: %s\nRun railrush --help for the options.\n", error.c_str());
     return kBadArguments;
@@ -150,7 +184,9 @@ nlohmann::json storeState() {
 
 int Main(int argc, char** argv) {
   AppOptions options;
-  if (const int code = parseCommandLine(argc, argv, options); code >= 0) return code;
+  RunRecord replayed;
+  if (const int code = parseCommandLine(argc, argv, options, replayed); code >= 0) return code;
+  const bool replaying = !options.replayPath.empty();
 
   ScriptRunner script;
   if (!options.scriptPath.empty()) {
@@ -173,8 +209,10 @@ int Main(int argc, char** argv) {
       return true;
     });
   }
-  const std::string dataDir = DataDir::Resolve(options.dataDir);
-  openLog(dataDir);
+  // A replay plays in a save of its own, made from the record, and leaves the player's alone.
+  const std::string dataDir = replaying ? std::string() : DataDir::Resolve(options.dataDir);
+  if (options.verifying) Log::SetEchoToStderr(false);
+  else if (!replaying) openLog(dataDir);
   installSystems(options);
   if (options.benchRenderFrames) {
     const int code = RunRenderBench(options);
@@ -186,35 +224,62 @@ int Main(int argc, char** argv) {
       dataDir.empty() ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
   KeyValueStore::SetCurrent(store.get());
   DeviceSecret::Ensure(*store);
+  if (replaying) SeedStore(replayed, *store);
   StateDump::Register("store", storeState);
   // Web requests, the phone's services and house adverts; a headless run launches nothing.
-  DesktopServices services({.headless = options.headless, .seed = options.seed});
+  DesktopServices services({.headless = options.headless || replaying,
+                            .seed = options.seed,
+                            .advertsCloseThemselves = options.advertsCloseThemselves});
 
   Random::Seed(options.seed);
   Log::Info("seed " + std::to_string(options.seed));
+  InputRecorder::Start(replaying ? replayed : LaunchHeader(options, *store));
+  std::optional<InputReplayer> replayer;
+  if (replaying) replayer.emplace(replayed);
   const int first = content::RegisterScenes();
   SceneManager::LoadScene(first);
   SceneManager::ProcessPending();
 
-  ScriptRunner* scriptRunner = options.scriptPath.empty() ? nullptr : &script;
+  // Before each frame: the script's or the replay's input for it.
+  int feedFailure = 0;
+  const auto beforeFrame = [&]() -> FeedStep {
+    std::string error;
+    if (replayer) {
+      if (replayer->BeforeFrame(error)) return FeedStep::Go;
+      std::fprintf(stderr, "railrush: %s: not a valid run: %s\n", options.replayPath.c_str(), error.c_str());
+      feedFailure = kInvalidRecord;
+      return FeedStep::Fail;
+    }
+    if (options.scriptPath.empty()) return FeedStep::Go;
+    if (!script.Step(error)) {
+      std::fprintf(stderr, "railrush: %s\n", error.c_str());
+      feedFailure = kBadArguments;
+      return FeedStep::Fail;
+    }
+    return script.finished() ? FeedStep::Done : FeedStep::Go;
+  };
   int code = 0;
   if (options.headless) {
-    code = RunHeadless(options, scriptRunner);
+    const bool fed = replayer || !options.scriptPath.empty();
+    code = RunHeadless(options, fed ? BeforeFrame(beforeFrame) : BeforeFrame());
   } else {
-    int scriptFailure = 0;
     code = RunWindowed(options, [&] {
-      std::string error;
-      if (scriptRunner && !scriptRunner->Step(error)) {
-        std::fprintf(stderr, "railrush: %s\n", error.c_str());
-        scriptFailure = kBadArguments;
-        Engine::Quit();
-      } else if (scriptRunner && scriptRunner->finished() && !options.seconds && !options.frames) {
-        Engine::Quit();
-      }
+      const FeedStep step = beforeFrame();
+      if (step == FeedStep::Fail || (step == FeedStep::Done && !options.seconds && !options.frames)) Engine::Quit();
     });
-    if (scriptFailure) code = scriptFailure;
-    else if (code == 0) code = FinishRun(options, nullptr);
+    if (code == 0 && !feedFailure) code = FinishRun(options, nullptr);
   }
+  if (feedFailure) code = feedFailure;
+  if (code == 0 && options.verifying) code = ReportVerified(replayed);
+  if (!options.recordPath.empty()) {
+    std::string error;
+    if (!WriteRecordFile(options.recordPath, error)) {
+      std::fprintf(stderr, "railrush: %s\n", error.c_str());
+      if (code == 0) code = 1;
+    }
+  }
+  replayer.reset();
+  InputRecorder::Stop();
   Engine::Shutdown();
   StateDump::Clear();
   KeyValueStore::SetCurrent(nullptr);

@@ -24,6 +24,11 @@ struct AppOptions {
   std::vector<std::string> settings;  // KEY=VALUE overrides of settings.json
   int width = 540;
   int height = 960;
+  std::string recordPath;          // write the launch's run record here at exit
+  std::string replayPath;          // play this run record back
+  bool verifying = false;          // --verify: replay headless, print the proven score
+  bool advertsCloseThemselves = false;  // headless launches close the house adverts by themselves
+  std::optional<int64_t> day;      // the day of the daily run (days since 1970-01-01); empty: today
 };
 
 }  // namespace rr::app

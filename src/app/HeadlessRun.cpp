@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "app/RunStats.h"
-#include "app/ScriptRunner.h"
 #include "app/WindowedRun.h"
 #include "platform/engine/StateDump.h"
 #include "platform/engine/Engine.h"
@@ -22,7 +21,7 @@ bool reachedLimit(const AppOptions& o) {
 }
 }  // namespace
 
-int RunHeadless(const AppOptions& options, ScriptRunner* script) {
+int RunHeadless(const AppOptions& options, const BeforeFrame& beforeFrame) {
   RunStats stats;
   stats.Start();
   stats.SampleEvery(options.statsEvery);
@@ -36,15 +35,12 @@ int RunHeadless(const AppOptions& options, ScriptRunner* script) {
         return 1;
       }
       shotPending = false;
-      if (!bounded && !script) break;
+      if (!bounded && !beforeFrame) break;
     }
-    if (script) {
-      std::string error;
-      if (!script->Step(error)) {
-        std::fprintf(stderr, "railrush: %s\n", error.c_str());
-        return 2;
-      }
-      if (script->finished() && !bounded) break;
+    if (beforeFrame) {
+      const FeedStep step = beforeFrame();
+      if (step == FeedStep::Fail) return 2;
+      if (step == FeedStep::Done && !bounded) break;
     }
     stats.BeginFrame();
     Engine::Frame(Time::kFixedFrame);

@@ -1,12 +1,18 @@
 #pragma once
+#include <functional>
+
 #include "app/AppOptions.h"
 
 namespace rr::app {
 
-class ScriptRunner;
+// What the input before a frame says: go on, the input has ended (the run stops there unless
+// --seconds or --frames bound it), or it failed (the run stops; the feed reported why).
+enum class FeedStep { Go, Done, Fail };
+using BeforeFrame = std::function<FeedStep()>;
 
 // The real game at the fixed 1/60 s step, as fast as it runs, with no window and no sound.
-int RunHeadless(const AppOptions& options, ScriptRunner* script);
+// Returns the exit code (FinishRun's), or 2 when the feed failed.
+int RunHeadless(const AppOptions& options, const BeforeFrame& beforeFrame);
 
 // What both kinds of run do at their end: the state file and the stats.
 int FinishRun(const AppOptions& options, const class RunStats* stats);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,6 +31,25 @@ using Clock = std::chrono::steady_clock;
 
 // A long stall (a dragged window, a debugger) must not turn into one huge game step.
 constexpr double kMaxFrameTime = 0.1;
+
+// The game always steps by the fixed 1/60 s, in a window as headless, so that a run played in a
+// window replays exactly from its inputs alone: each loop runs the steps that the real time since
+// the last one owes. Within a quarter step counts as due, so that a 60 Hz display's jitter around
+// 1/60 s gives one step a frame rather than now none, now two.
+constexpr double kDueSlack = 0.25;
+constexpr int kMaxStepsALoop = 6;
+
+int stepsOwed(double& owed) {
+  int steps = static_cast<int>(std::floor(owed / Time::kFixedFrame + kDueSlack));
+  if (steps > kMaxStepsALoop) {
+    // Too far behind (a slow machine): the game slows down rather than racing to catch up.
+    steps = kMaxStepsALoop;
+    owed = 0;
+    return steps;
+  }
+  owed -= steps * Time::kFixedFrame;
+  return steps;
+}
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -101,29 +121,40 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
   RunStats stats;
   stats.Start();
   stats.SampleEvery(options.statsEvery);
-  // A screenshot run steps by the fixed frame, so the frame at T is the same every time.
-  const bool fixedStep = wantShot;
+  // A screenshot run steps once a loop, so the frame at T is the same every time.
+  const bool oneStepALoop = wantShot;
   bool shotPending = wantShot;
   bool firstFrame = true;
   int code = 0;
   Clock::time_point last = Clock::now();
+  double owed = 0;  // real time the game has not stepped through yet
   while (!Engine::quitRequested()) {
     const Clock::time_point frameStart = Clock::now();
     if (!window.PumpEvents()) break;
     const int target = Time::targetFrameRate();
-    double frameTime = Time::kFixedFrame;
-    if (!fixedStep && !firstFrame)
-      frameTime = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kMaxFrameTime);
-    else if (!fixedStep && target > 0)
-      frameTime = 1.0 / target;
+    const double elapsed = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kMaxFrameTime);
     last = frameStart;
-
-    if (perFrame) perFrame();
+    int steps = 1;
+    if (!oneStepALoop && !firstFrame) {
+      owed += elapsed;
+      steps = stepsOwed(owed);
+    }
+    if (steps == 0) {
+      // A display faster than the game's step: nothing new to draw until the next step is due.
+      std::this_thread::sleep_for(std::chrono::duration<double>(Time::kFixedFrame - owed));
+      continue;
+    }
+    bool limit = false;
+    for (int i = 0; i < steps && !limit; ++i) {
+      if (perFrame) perFrame();
+      if (Engine::quitRequested()) break;
+      stats.BeginFrame();
+      Engine::Frame(Time::kFixedFrame);
+      stats.EndFrame();
+      stats.SampleIfDue(Time::unscaledTime());
+      limit = reachedLimit(options);
+    }
     if (Engine::quitRequested()) break;
-    stats.BeginFrame();
-    Engine::Frame(frameTime);
-    stats.EndFrame();
-    stats.SampleIfDue(Time::unscaledTime());
 
     const int w = window.drawableWidth(), h = window.drawableHeight();
     renderer.Render(w, h);
@@ -154,10 +185,10 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
       // configuration, the device) takes tens of milliseconds that the first frame need not wait.
       AudioDevice::Open(/*silent=*/false);
     }
-    if (stop || reachedLimit(options)) break;
+    if (stop || limit) break;
 
     // Pacing: vsync usually holds the rate already; sleep out what is left of a slower target.
-    if (!fixedStep && target > 0) {
+    if (!oneStepALoop && target > 0) {
       const double left = 1.0 / target - secondsSince(frameStart);
       if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));
     }

@@ -7,9 +7,9 @@
 
 namespace rr::app {
 
-// Opens the window (options.width × options.height), then each frame: window events into Input,
-// `perFrame` (may be empty), Engine::Frame with the real frame time, render, swap, paced to
-// Time::targetFrameRate. Ends when the window closes, Engine::Quit is called, or options.seconds /
+// Opens the window (options.width × options.height), then each loop: window events into Input, the
+// fixed 1/60 s steps that the real time since the last loop owes (each one `perFrame`, which may be
+// empty, then Engine::Frame), render, swap, paced to Time::targetFrameRate. Ends when the window closes, Engine::Quit is called, or options.seconds /
 // options.frames are reached. With --screenshot/--at the frames step by the fixed 1/60 s, the frame
 // at game time T is saved and the run ends there (unless seconds or frames ask for more); with no
 // display, such a run renders offscreen instead. No display otherwise: a message naming --headless

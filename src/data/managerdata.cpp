@@ -17,6 +17,16 @@ managerdata::~managerdata() {
   if (manager == this) manager = nullptr;
 }
 
+bool managerdata::ShapesPlay(std::string_view key) {
+  static constexpr std::string_view kKeys[] = {
+      "coin",     "key",    "coinmuving", "van",          "setting",   "fly",       "itemfly",   "giay",
+      "magnet",   "x2",     "vanchinh",   "vantron",      "vancamap",  "selectedvan", "nvchinh", "nvgirl",
+      "nvgau",    "nowcharacter", "princess1", "princess2", "princess3", "princess4", "hd",      "alowgetcoin"};
+  for (const std::string_view k : kKeys)
+    if (k == key) return true;
+  return false;
+}
+
 void managerdata::Awake() {
   // A first launch writes all its keys in one commit.
   rr::WriteGroup group(store());

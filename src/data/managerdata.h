@@ -25,6 +25,10 @@ class managerdata : public rr::Component {
   ~managerdata() override;
   void Awake() override;
 
+  // The saved values that shape how a run plays (coins, keys, levels, what is owned and chosen, the
+  // tutorial's mark and the best score), which a run record carries: never the social log-in.
+  static bool ShapesPlay(std::string_view key);
+
   // The start-up steps, in the order Awake runs them: each creates its missing keys.
   void loaddata();
   void loadatalvitem();

@@ -21,6 +21,7 @@ namespace game {
 
 Autoplay* Autoplay::instance = nullptr;
 bool Autoplay::enabled_ = false;
+bool Autoplay::acting_ = true;
 
 namespace {
 
@@ -106,11 +107,14 @@ Autoplay::~Autoplay() {
   if (instance == this) instance = nullptr;
 }
 
-void Autoplay::Enable(bool on) { enabled_ = on; }
+void Autoplay::Enable(bool on, bool acting) {
+  enabled_ = on;
+  acting_ = acting;
+}
 bool Autoplay::enabled() { return enabled_; }
 
 void Autoplay::AddIfEnabled() {
-  if (enabled_) rr::GameObject::Create("Autoplay").AddComponent<Autoplay>();
+  if (enabled_) rr::GameObject::Create("Autoplay").AddComponent<Autoplay>().setEnabled(acting_);
 }
 
 void Autoplay::Awake() { instance = this; }
@@ -135,7 +139,7 @@ void Autoplay::betweenRuns() {
   if (wasLive_ && runner && runner->animationPlayer && runner->animationPlayer->GetBool("die")) noteRunEnd();
   if (--flowTimer_ > 0) return;
   flowTimer_ = kFlowFrames;
-  DefaultButton::PressShown();
+  DefaultButton::PressShownInInputPhase();
 }
 
 void Autoplay::noteRunEnd() {

@@ -17,7 +17,9 @@ class Autoplay : public rr::Component {
   ~Autoplay() override;
 
   // Asked for by the program before the game scene loads; every game scene then gets the bot.
-  static void Enable(bool on = true);
+  // A bot that does not act stands in the replay of a launch the bot played: the scene holds the
+  // same objects, and the inputs come from the record.
+  static void Enable(bool on = true, bool acting = true);
   static bool enabled();
   // Adds the bot to the scene being built, when the program asked for one.
   static void AddIfEnabled();
@@ -73,6 +75,7 @@ class Autoplay : public rr::Component {
   void noteRunEnd();
 
   static bool enabled_;
+  static bool acting_;
   std::array<Lane, 3> lanes_{};
   int cooldown_ = 0;       // frames until the next gesture may go
   int flowTimer_ = 0;      // frames until the next button press between runs

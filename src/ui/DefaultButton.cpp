@@ -20,6 +20,15 @@ bool DefaultButton::PressShown() {
   return false;
 }
 
+bool DefaultButton::PressShownInInputPhase() {
+  for (const char* name : kInOrder) {
+    if (!rr::ui::UiSystem::CanPress(name)) continue;
+    rr::ui::UiSystem::PressInInputPhase(name);
+    return true;
+  }
+  return false;
+}
+
 void DefaultButton::BindKeys() {
   rr::KeyGestures::SetButtonPresser([](std::string_view name) { return rr::ui::PressByName(name); });
   rr::KeyGestures::SetFocusPresser([] { return PressShown(); });

@@ -9,6 +9,9 @@ class DefaultButton {
  public:
   // Presses the first of those buttons that is on screen; false when none is.
   static bool PressShown();
+  // The same from the middle of a frame (the bot): the press is made in the next frame's input
+  // phase, where a replay can make it again.
+  static bool PressShownInInputPhase();
   // The desktop keys that press buttons: Enter this one, Escape the pause button.
   static void BindKeys();
 };

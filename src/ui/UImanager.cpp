@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
+#include "replay/RunArchive.h"
 #include "runner/Playermuving.h"
 #include "track/Makesupway.h"
 #include "track/Manageritem.h"
@@ -508,6 +509,7 @@ void UImanager::timeUp() {
   Playermuving* runner = Playermuving::player;
   if (runner) runner->OurtCut();
   if (!selectkey) {
+    RunArchive::RunEnded(coinmuving);
     Playermuving::isplay = false;
     needkey = 0;
     checkthedie = 0;

@@ -23,7 +23,7 @@ DesktopServices::DesktopServices(Options options) {
   ads.failureRate = settings.houseAdFailureRate;
   ads.seed = options.seed;
   ads.pacing = {settings.interstitialMinGapSeconds, settings.interstitialMaxPerHour};
-  ads.autoCloseSeconds = options.headless ? kHeadlessCloseSeconds : 0;
+  ads.autoCloseSeconds = options.advertsCloseThemselves.value_or(options.headless) ? kHeadlessCloseSeconds : 0;
   ads_ = std::make_unique<HouseAdNetwork>(ads);
   HouseAdNetwork* network = ads_.get();
   android_->SetBridgeTarget([network](std::string_view, std::string_view method, const std::vector<std::string>& args) {

@@ -4,6 +4,7 @@
 // the maker's bridge calls. Headless runs launch nothing and close house ads on their own.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace rr {
 
@@ -16,6 +17,8 @@ class DesktopServices {
   struct Options {
     bool headless = false;
     uint64_t seed = 1;
+    // Empty: as `headless`. A replay closes them as the launch it replays did.
+    std::optional<bool> advertsCloseThemselves = std::nullopt;
   };
   // Reads the house-ad rates from the current settings, so load the settings first.
   explicit DesktopServices(Options options);

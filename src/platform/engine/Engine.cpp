@@ -10,6 +10,7 @@
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/replay/InputRecorder.h"
 
 namespace rr {
 namespace {
@@ -26,6 +27,7 @@ struct EngineState {
   int constructing = 0;
   size_t components = 0;
   bool quit = false;
+  bool inFrame = false;
   bool listsDirty = false;
 };
 
@@ -211,6 +213,7 @@ void Engine::DestroyAllInScene(bool includePersistent) {
 
 void Engine::SetApplicationPaused(bool paused) {
   EngineState& s = state();
+  InputRecorder::NoteAppPause(paused);
   for (size_t i = 0; i < s.all.size(); ++i) {
     GameObject* o = s.all[i];
     for (size_t j = 0; j < o->components_.size(); ++j) {
@@ -222,6 +225,7 @@ void Engine::SetApplicationPaused(bool paused) {
 
 void Engine::Quit() { state().quit = true; }
 bool Engine::quitRequested() { return state().quit; }
+bool Engine::inFrame() { return state().inFrame; }
 
 void Engine::AddFrameStartSystem(std::function<void()> system) { state().frameStart.push_back(std::move(system)); }
 void Engine::AddInputSystem(std::function<void()> system) { state().inputSystems.push_back(std::move(system)); }
@@ -233,6 +237,7 @@ const std::vector<Component*>& Engine::visibilityListeners() { return state().vi
 
 void Engine::Frame(double frameTime) {
   EngineState& s = state();
+  s.inFrame = true;
   Time::BeginFrame(frameTime);
   for (auto& system : s.frameStart) system();
   runPhysics();
@@ -244,6 +249,7 @@ void Engine::Frame(double frameTime) {
   runLateUpdates();
   endOfFrame();
   for (auto& system : s.frameEnd) system();
+  s.inFrame = false;
 }
 
 void Engine::RunFrames(int frames) {
@@ -325,6 +331,7 @@ void Engine::Shutdown() {
   s.constructing = 0;
   s.constructed.clear();
   s.quit = false;
+  s.inFrame = false;
   GameObject::MovedList().clear();
   for (GameObject* o : s.spareObjects) delete o;
   s.spareObjects.clear();

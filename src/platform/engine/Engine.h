@@ -42,6 +42,8 @@ class Engine {
   static void SetApplicationPaused(bool paused);
   static void Quit();
   static bool quitRequested();
+  // True while Frame runs its steps (false between frames).
+  static bool inFrame();
 
   // Services hand their results to the game at the start of a frame.
   static void AddFrameStartSystem(std::function<void()> system);

@@ -20,13 +20,21 @@ class Input {
   static int screenHeight();
   static void SetScreenSize(int width, int height);
 
-  // Platform side.
+  // Platform side. While a replay plays (live input blocked) the window's, the script's and the
+  // keys' events are dropped and the replay injects the recorded ones.
+  enum class EventKind { Press, Move, Release };
   static void QueuePress(float x, float y);
   // A window reports many moves a frame and only where the pointer ends up matters, so a move
   // replaces a move queued just before it; gestures that travel frame by frame pass false.
   static void QueueMove(float x, float y, bool mergeWithLast = true);
   static void QueueRelease(float x, float y);
   static bool HasQueuedEvents();
+  static void Inject(EventKind kind, float x, float y);
+  static void InjectWheel(float x, float y, float notches);
+  static void SetLiveInputBlocked(bool blocked);
+  static bool liveInputBlocked();
+  // The screen size a replay recorded (SetScreenSize is the window's and is shut out meanwhile).
+  static void ApplyScreenSize(int width, int height);
   static void BeginFrame();
   static void Reset();
   // The mouse wheel, beside the pointer: notches turned this frame (positive: away from the player,

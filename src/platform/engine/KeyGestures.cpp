@@ -1,5 +1,6 @@
 #include "platform/engine/KeyGestures.h"
 
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PointerGestures.h"
 
@@ -25,6 +26,8 @@ void KeyGestures::SetFocusPresser(FocusPresser presser) { pressers().focus = std
 
 bool KeyGestures::OnKeyDown(GameKey key) {
   Pressers& p = pressers();
+  // A replay plays the recorded keys' effects; the keyboard must not add to them.
+  if (Input::liveInputBlocked()) return false;
   switch (key) {
     case GameKey::Up: PointerGestures::QueueSwipe(SwipeDir::Up); return true;
     case GameKey::Down: PointerGestures::QueueSwipe(SwipeDir::Down); return true;

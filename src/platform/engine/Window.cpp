@@ -64,7 +64,8 @@ struct Window::Impl {
   }
 
   void setBackground(bool background) {
-    if (background == backgrounded) return;
+    // A replay plays the recorded trips to the background instead.
+    if (background == backgrounded || Input::liveInputBlocked()) return;
     backgrounded = background;
     Engine::SetApplicationPaused(background);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,7 @@
 #include "platform/engine/ui/PointerTarget.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
+#include "platform/replay/InputRecorder.h"
 
 namespace rr::ui {
 namespace {
@@ -65,6 +67,8 @@ struct State {
   Ref<PointerTarget> captured;
   Ref<ScrollView> capturedScroll;
   Vec2 pressAt{0}, lastAt{0};
+  std::vector<std::string> inputPhasePresses;  // asked for during the last frame
+  std::string inputPhaseFailure;
 };
 
 State& state() {
@@ -307,9 +311,27 @@ static void routeWheel() {
   if (scroll && scroll->accepting()) scroll->OnWheel(notches);
 }
 
+void UiSystem::PressInInputPhase(std::string_view objectName) {
+  state().inputPhasePresses.emplace_back(objectName);
+}
+
+std::string UiSystem::TakeInputPhaseFailure() { return std::exchange(state().inputPhaseFailure, {}); }
+
+void UiSystem::pressAsked() {
+  State& s = state();
+  for (size_t i = 0; i < s.inputPhasePresses.size(); ++i) {
+    std::string why;
+    if (press(s.inputPhasePresses[i], &why, RunEvent::Phase::InputPhase)) continue;
+    Log::Warning("press " + s.inputPhasePresses[i] + ": " + why);
+    if (s.inputPhaseFailure.empty()) s.inputPhaseFailure = "press " + s.inputPhasePresses[i] + ": " + why;
+  }
+  s.inputPhasePresses.clear();
+}
+
 void UiSystem::RoutePointer() {
   State& s = state();
   routeWheel();
+  if (!s.inputPhasePresses.empty()) pressAsked();
   const Vec3 mp = Input::mousePosition();
   const Vec2 pos(mp.x, mp.y);
   if (Input::GetMouseButtonDown(0)) {
@@ -415,11 +437,28 @@ bool UiSystem::TapPointOf(std::string_view objectName, Vec2& at, std::string* re
 }
 
 bool UiSystem::PressByName(std::string_view objectName, std::string* reason) {
-  auto fail = [&](std::string why) {
+  return press(objectName, reason, RunEvent::Phase::BeforeFrame);
+}
+
+bool UiSystem::press(std::string_view objectName, std::string* reason, RunEvent::Phase phase) {
+  std::string why;
+  Button* found = pressable(objectName, why);
+  if (!found) {
     if (reason) *reason = std::move(why);
     else Log::Warning(why);
     return false;
-  };
+  }
+  InputRecorder::NoteButton(objectName, phase);
+  found->Click();
+  return true;
+}
+
+bool UiSystem::CanPress(std::string_view objectName) {
+  std::string why;
+  return pressable(objectName, why) != nullptr;
+}
+
+Button* UiSystem::pressable(std::string_view objectName, std::string& why) {
   Button* found = nullptr;
   int buttons = 0;
   bool named = false;
@@ -432,15 +471,13 @@ bool UiSystem::PressByName(std::string_view objectName, std::string* reason) {
     }
   }
   const std::string name(objectName);
-  if (!found)
-    return fail(named ? "'" + name + "' is not a button" : "no button named '" + name + "'");
-  if (buttons > 1)
-    return fail(std::to_string(buttons) + " buttons are named '" + name + "'; a widget's name must be unique");
-  if (!found->gameObject().activeInHierarchy()) return fail("button '" + name + "' is hidden");
-  if (!found->enabled()) return fail("button '" + name + "' is disabled");
-  if (!found->interactable()) return fail("button '" + name + "' is not interactable");
-  found->Click();
-  return true;
+  if (!found) why = named ? "'" + name + "' is not a button" : "no button named '" + name + "'";
+  else if (buttons > 1) why = std::to_string(buttons) + " buttons are named '" + name + "'; a widget's name must be unique";
+  else if (!found->gameObject().activeInHierarchy()) why = "button '" + name + "' is hidden";
+  else if (!found->enabled()) why = "button '" + name + "' is disabled";
+  else if (!found->interactable()) why = "button '" + name + "' is not interactable";
+  else return found;
+  return nullptr;
 }
 
 std::vector<std::string> UiSystem::ShownPanels() {

@@ -17,9 +17,11 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/UiDrawList.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/replay/RunRecord.h"
 
 namespace rr::ui {
 
+class Button;
 class Canvas;
 class PointerTarget;
 
@@ -37,6 +39,13 @@ class UiSystem {
   // in `reason` (or logged when `reason` is null), when there is no such button, more than one, or
   // it is hidden, disabled or not interactable.
   static bool PressByName(std::string_view objectName, std::string* reason = nullptr);
+  // The same press, made at the start of the next frame's input phase: what game code asks for
+  // in the middle of a frame (the bot), so that a replay can make it at the same point. A press
+  // that fails then is logged; the first failure waits for TakeInputPhaseFailure (the replay).
+  static void PressInInputPhase(std::string_view objectName);
+  // Whether PressByName would press it now.
+  static bool CanPress(std::string_view objectName);
+  static std::string TakeInputPhaseFailure();
   // The object names of the panels shown (objects with a Panel, active), in drawing order.
   static std::vector<std::string> ShownPanels();
   // Names borne by more than one widget (objects with a RectTransform): they must be unique.
@@ -82,6 +91,11 @@ class UiSystem {
   static uint32_t structureVersion();
   static uint64_t AddCanvas(Canvas& canvas);
   static void RemoveCanvas(Canvas& canvas);
+
+ private:
+  static bool press(std::string_view objectName, std::string* reason, RunEvent::Phase phase);
+  static Button* pressable(std::string_view objectName, std::string& why);
+  static void pressAsked();
 };
 
 // The same, as the program's script and the game call them.
