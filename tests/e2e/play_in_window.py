@@ -22,6 +22,8 @@ and checked for the pixels that tell the step:
                 exits with 0, its last state shows the score panel, and the save holds a best score
                 that only a run past both trains and over the low barriers reaches, and the
                 finished tutorial; its log holds no error
+  11 replay     the launch's run record, replayed headless, ends on the same state as the window
+                did, and --verify proves the run's score: a window launch replays exactly
 
 The first run of a fresh install is the tutorial stretch: one train in the middle lane, one on the
 right, a row of low barriers and a row of high ones, always in the same places. The first swipe is
@@ -248,6 +250,7 @@ class Session:
         self.home = os.path.join(root, "home")
         self.data = os.path.join(root, "data")
         self.state_path = os.path.join(out, "state.json")
+        self.record_path = os.path.join(out, "run.rec")
         for d in (self.home, self.data):
             os.makedirs(d)
         # Only this driver's own pictures of an earlier run go.
@@ -301,7 +304,7 @@ class Session:
         err = open(os.path.join(self.out, "game.err"), "wb")
         self.game = subprocess.Popen(
             [self.game_path, "--seed", str(SEED), "--data-dir", self.data, "--state-out", self.state_path,
-             "--script", script],
+             "--script", script, "--record", self.record_path],
             env=self.env(), stdout=subprocess.PIPE, stderr=err, preexec_fn=die_with_parent)
         threading.Thread(target=self.read_states, daemon=True).start()
         deadline = time.monotonic() + 20
@@ -663,6 +666,30 @@ def play(s):
     if code != 0:
         raise StepFailed("close", f"the game exited with code {code}")
     check_records(s)
+    check_replay(s)
+
+
+def check_replay(s):
+    replayed = os.path.join(s.out, "replay.json")
+    done = subprocess.run([s.game_path, "--headless", "--replay", s.record_path, "--state-out", replayed],
+                          env=s.env(), capture_output=True, timeout=60)
+    if done.returncode != 0:
+        raise StepFailed("replay", f"--replay exited with {done.returncode}: {done.stderr.decode()[-500:]}")
+    with open(s.state_path) as f:
+        live = json.load(f)
+    with open(replayed) as f:
+        again = json.load(f)
+    if live != again:
+        differ = sorted(k for k in set(live) | set(again) if live.get(k) != again.get(k))
+        raise StepFailed("replay", f"the replay ends on another state than the window: {differ}")
+    proved = subprocess.run([s.game_path, "--verify", s.record_path], env=s.env(), capture_output=True, timeout=60)
+    lines = proved.stdout.decode().split()
+    best = live["store"].get("coinmuving")
+    if proved.returncode != 0 or lines[-2:] != ["score", str(best)]:
+        raise StepFailed("replay", f"--verify said {proved.stdout.decode()!r} {proved.stderr.decode()[-300:]!r} "
+                                   f"(code {proved.returncode}) for a run of {best}")
+    s.say(f"replayed headless to the same state; verified score {best}; "
+          f"record {os.path.getsize(s.record_path)} bytes")
 
 
 def check_records(s):
