@@ -144,7 +144,10 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
       std::fprintf(stderr, "railrush: not a valid run: the record %s holds no finished run\n", o.replayPath.c_str());
       return kInvalidRecord;
     }
-    ApplyRecordToOptions(record, o);
+    if (!ApplyRecordToOptions(record, o, error)) {
+      std::fprintf(stderr, "railrush: %s: not a valid run: %s\n", o.replayPath.c_str(), error.c_str());
+      return kInvalidRecord;
+    }
   }
   if (!Settings::LoadForProgram(o.settings, error)) {
     std::fprintf(stderr, "railrush: --set: %s\nRun railrush --help for the options.\n", error.c_str());

@@ -24,6 +24,21 @@ std::string exactText(double v) {
   return text;
 }
 
+// The settings that change how the game plays, as their settings.json texts.
+std::vector<std::pair<std::string, std::string>> playSettings(const Settings& s) {
+  return {{"house_ad_fill_rate", exactText(s.houseAdFillRate)},
+          {"house_ad_failure_rate", exactText(s.houseAdFailureRate)},
+          {"interstitial_min_gap_s", exactText(s.interstitialMinGapSeconds)},
+          {"interstitial_max_per_hour", std::to_string(s.interstitialMaxPerHour)},
+          {"loading_pace", s.loadingPace}};
+}
+
+bool shapesPlay(const std::string& key) {
+  for (const auto& [k, v] : playSettings(Settings{}))
+    if (k == key) return true;
+  return false;
+}
+
 int64_t daysSinceEpoch() {
   using namespace std::chrono;
   return duration_cast<days>(system_clock::now().time_since_epoch()).count();
@@ -56,7 +71,20 @@ bool LoadRecordFile(const std::string& path, RunRecord& out, std::string& why) {
   return true;
 }
 
-void ApplyRecordToOptions(const RunRecord& record, AppOptions& options) {
+bool ApplyRecordToOptions(const RunRecord& record, AppOptions& options, std::string& why) {
+  std::vector<std::string> recorded;
+  Settings check;
+  for (const auto& [key, value] : record.settings) {
+    if (!shapesPlay(key)) {
+      why = "the record sets \"" + key + "\", which is not a setting that shapes play";
+      return false;
+    }
+    recorded.push_back(key + "=" + value);
+    if (!check.SetAssignment(recorded.back(), why)) {
+      why = "the record's settings: " + why;
+      return false;
+    }
+  }
   options.seed = record.seed;
   options.seedGiven = true;
   options.width = record.screenWidth;
@@ -65,10 +93,10 @@ void ApplyRecordToOptions(const RunRecord& record, AppOptions& options) {
   if (record.botPlayed) game::Autoplay::Enable(true, /*acting=*/false);
   options.day = record.day;
   // Last, so that they win over settings.json and --set.
-  options.settings.push_back("house_ad_fill_rate=" + exactText(record.advertFillRate));
-  options.settings.push_back("house_ad_failure_rate=" + exactText(record.advertFailureRate));
+  options.settings.insert(options.settings.end(), recorded.begin(), recorded.end());
   options.frames = static_cast<int64_t>(options.verifying ? record.runEndFrame : record.endFrame);
   options.seconds.reset();
+  return true;
 }
 
 void SeedStore(const RunRecord& record, KeyValueStore& store) {
@@ -86,8 +114,7 @@ RunRecord LaunchHeader(const AppOptions& options, const KeyValueStore& store) {
   header.screenHeight = options.height;
   header.advertsCloseThemselves = options.advertsCloseThemselves;
   header.botPlayed = game::Autoplay::enabled();
-  header.advertFillRate = Settings::Current().houseAdFillRate;
-  header.advertFailureRate = Settings::Current().houseAdFailureRate;
+  header.settings = playSettings(Settings::Current());
   header.day = options.day ? *options.day : daysSinceEpoch();
   for (StoreEntry& e : store.Entries())
     if (game::managerdata::ShapesPlay(e.key)) header.store.push_back(std::move(e));

@@ -18,8 +18,10 @@ constexpr int kInvalidRecord = 3;
 
 // Reads and decodes FILE; false with `why` for a missing, unreadable or refused file.
 bool LoadRecordFile(const std::string& path, RunRecord& out, std::string& why);
-// Makes the launch what the record's launch was: its seed, its screen, its adverts' settings.
-void ApplyRecordToOptions(const RunRecord& record, AppOptions& options);
+// Makes the launch what the record's launch was: its seed, its screen, the settings that shape
+// play. False with `why` for a record that sets anything else (an address, a key): a record is
+// outside input, and the score service replays records from anyone.
+bool ApplyRecordToOptions(const RunRecord& record, AppOptions& options, std::string& why);
 // The saved values of the record's launch, written into a fresh store.
 void SeedStore(const RunRecord& record, KeyValueStore& store);
 

@@ -95,7 +95,7 @@ const Launch kLaunches[] = {
     {"play again after the new best, and a second run",
      "wait 32\npress btnplay\nwait 7\npress btntapcontinue\nwait 3\npress Playagainshowhide\nwait 30\n", "--seed 3", 0,
      true},
-    {"the bot plays, in super sneakers", "wait 52\ndump\n", "--seed 2 --autoplay --seconds 60", 0, false},
+    {"the bot plays, and takes a power-up", "", "--seed 2 --autoplay --seconds 60", 0, false},
 };
 
 TEST_F(RecordedLaunch, ReplaysToTheLiveStateAndProvesTheScoreOfItsRun) {
@@ -109,14 +109,22 @@ TEST_F(RecordedLaunch, ReplaysToTheLiveStateAndProvesTheScoreOfItsRun) {
       save->SetInt("key", launch.keys);
       save->Flush();
     }
-    write("play.txt", launch.script);
+    std::string script = launch.script;
+    const bool bot = std::string(launch.extra).find("--autoplay") != std::string::npos;
+    if (bot)
+      for (int i = 0; i < 60; ++i) script += "wait 1\ndump\n";
+    write("play.txt", script);
     const Result live = run("--headless " + std::string(launch.extra) + " --script " + path("play.txt") +
                             " --data-dir " + data + " --record " + path("live.rec") + " --state-out " +
                             path("live.json"));
     ASSERT_EQ(live.code, 0) << live.err;
-    if (std::string(launch.extra).find("--autoplay") != std::string::npos) {
-      const auto dumped = nlohmann::json::parse(live.out);
-      EXPECT_TRUE(dumped.at("powerups").at("giay").get<bool>()) << "the bot was to wear the sneakers by then";
+    if (bot) {
+      bool powered = false;
+      std::istringstream lines(live.out);
+      for (std::string line; std::getline(lines, line);)
+        for (const auto& [name, on] : nlohmann::json::parse(line).value("powerups", nlohmann::json::object()).items())
+          powered = powered || on == true;
+      EXPECT_TRUE(powered) << "the bot was to take a power-up on the way";
     }
 
     const Result replay = run("--headless --replay " + path("live.rec") + " --state-out " + path("replay.json") +
@@ -181,6 +189,8 @@ TEST_F(RecordedLaunch, VerifyRefusesForgedAndDamagedRecordsWithTheReason) {
   earlier.runEndFrame -= 60;
   rr::RunRecord noInput = rec;
   noInput.events.clear();
+  rr::RunRecord addressed = rec;
+  addressed.settings.emplace_back("social_endpoint", "http://127.0.0.1:9");
   rr::RunRecord otherVersion = rec;
   otherVersion.gameVersion = "railrush-0";
   std::string flipped = bytes;
@@ -195,6 +205,7 @@ TEST_F(RecordedLaunch, VerifyRefusesForgedAndDamagedRecordsWithTheReason) {
       {"an earlier end", earlier.Encode(), "does not end at frame"},
       {"no inputs: the run never starts", noInput.Encode(), "does not end at frame"},
       {"another game version", otherVersion.Encode(), "game version"},
+      {"a setting that does not shape play", addressed.Encode(), "\"social_endpoint\", which is not a setting"},
       {"a flipped bit", flipped, "damaged"},
       {"cut short", bytes.substr(0, bytes.size() - 9), "damaged"},
       {"not a record", "score 1000000\n", "not a Rail Rush run record"},

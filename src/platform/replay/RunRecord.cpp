@@ -58,12 +58,6 @@ class Writer {
     std::memcpy(&bits, &f, sizeof bits);
     u32(bits);
   }
-  void f64(double f) {
-    uint64_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    u32(static_cast<uint32_t>(bits));
-    u32(static_cast<uint32_t>(bits >> 32));
-  }
   std::string& bytes() { return out_; }
 
  private:
@@ -116,13 +110,6 @@ class Reader {
     std::memcpy(&f, &bits, sizeof f);
     return true;
   }
-  bool f64(double& f) {
-    uint32_t lo, hi;
-    if (!u32(lo) || !u32(hi)) return false;
-    const uint64_t bits = static_cast<uint64_t>(hi) << 32 | lo;
-    std::memcpy(&f, &bits, sizeof f);
-    return true;
-  }
   bool done() const { return pos_ == in_.size(); }
 
  private:
@@ -147,8 +134,11 @@ std::string RunRecord::Encode() const {
   w.varint(static_cast<uint64_t>(screenWidth));
   w.varint(static_cast<uint64_t>(screenHeight));
   w.varint((advertsCloseThemselves ? 1u : 0u) | (botPlayed ? 2u : 0u));
-  w.f64(advertFillRate);
-  w.f64(advertFailureRate);
+  w.varint(settings.size());
+  for (const auto& [key, value] : settings) {
+    w.text(key);
+    w.text(value);
+  }
   w.signedVarint(day);
   w.varint(store.size());
   for (const StoreEntry& e : store) {
@@ -225,9 +215,15 @@ bool RunRecord::Decode(std::string_view bytes, RunRecord& out, std::string& why)
   if (rec.gameVersion != kGameVersion)
     return fail("a run record of game version \"" + rec.gameVersion + "\"; this game is \"" +
                 std::string(kGameVersion) + "\" and would not replay it the same");
-  if (!r.varint(rec.seed) || !r.varint(w) || !r.varint(h) || !r.varint(flags) || !r.f64(rec.advertFillRate) ||
-      !r.f64(rec.advertFailureRate) || !r.signedVarint(rec.day) || !r.varint(count))
+  if (!r.varint(rec.seed) || !r.varint(w) || !r.varint(h) || !r.varint(flags) || !r.varint(count))
     return fail("the run record's header is truncated");
+  if (count > kMaxStoreEntries) return fail("the run record holds too many settings");
+  for (uint64_t i = 0; i < count; ++i) {
+    std::pair<std::string, std::string> setting;
+    if (!r.text(setting.first) || !r.text(setting.second)) return fail("the run record's settings are truncated");
+    rec.settings.push_back(std::move(setting));
+  }
+  if (!r.signedVarint(rec.day) || !r.varint(count)) return fail("the run record's header is truncated");
   if (w == 0 || h == 0 || w > 16384 || h > 16384) return fail("the run record's screen size is not a screen");
   rec.screenWidth = static_cast<int>(w);
   rec.screenHeight = static_cast<int>(h);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
@@ -49,7 +50,9 @@ struct RunRecord {
   int screenWidth = 540, screenHeight = 960;
   bool advertsCloseThemselves = false;  // headless launches close the house adverts by themselves
   bool botPlayed = false;               // the bot played (its inputs are in the record like a player's)
-  double advertFillRate = 1, advertFailureRate = 0;
+  // The settings that change how the game plays (the adverts' rates and pacing, the loading's
+  // pace), as KEY and VALUE texts of settings.json.
+  std::vector<std::pair<std::string, std::string>> settings;
   int64_t day = 0;                      // days since 1970-01-01 (UTC) at launch: the daily run's day
   std::vector<StoreEntry> store;        // the saved values that shape play, at launch
   uint64_t endFrame = 0;                // playback stops after this many frames

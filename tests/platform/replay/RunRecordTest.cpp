@@ -40,8 +40,7 @@ RunRecord sample() {
   r.screenHeight = 960;
   r.advertsCloseThemselves = true;
   r.botPlayed = true;
-  r.advertFillRate = 0.3;  // not a float: it must come back as the same double
-  r.advertFailureRate = 0.1;
+  r.settings = {{"house_ad_fill_rate", "0.29999999999999999"}, {"loading_pace", "work"}};
   r.day = 20812;
   r.store = {{"coin", 1234567}, {"key", -2}, {"nowcharacter", std::string("princess2")}};
   r.events = {
@@ -69,8 +68,7 @@ void expectSame(const RunRecord& a, const RunRecord& b) {
   EXPECT_EQ(a.screenHeight, b.screenHeight);
   EXPECT_EQ(a.advertsCloseThemselves, b.advertsCloseThemselves);
   EXPECT_EQ(a.botPlayed, b.botPlayed);
-  EXPECT_EQ(a.advertFillRate, b.advertFillRate);
-  EXPECT_EQ(a.advertFailureRate, b.advertFailureRate);
+  EXPECT_EQ(a.settings, b.settings);
   EXPECT_EQ(a.day, b.day);
   ASSERT_EQ(a.store.size(), b.store.size());
   for (size_t i = 0; i < a.store.size(); ++i) {
