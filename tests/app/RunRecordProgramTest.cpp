@@ -121,9 +121,10 @@ TEST_F(RecordedLaunch, ReplaysToTheLiveStateAndProvesTheScoreOfItsRun) {
     if (bot) {
       bool powered = false;
       std::istringstream lines(live.out);
-      for (std::string line; std::getline(lines, line);)
-        for (const auto& [name, on] : nlohmann::json::parse(line).value("powerups", nlohmann::json::object()).items())
-          powered = powered || on == true;
+      for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json flags = nlohmann::json::parse(line).value("powerups", nlohmann::json::object());
+        for (const auto& [name, on] : flags.items()) powered = powered || on == true;
+      }
       EXPECT_TRUE(powered) << "the bot was to take a power-up on the way";
     }
 
