@@ -54,7 +54,9 @@ RunRecord sample() {
       other(4100, RunEvent::Kind::AppPause),
       other(4200, RunEvent::Kind::AppResume),
       other(5000, RunEvent::Kind::ScreenSize),
+      pointer(5001, RunEvent::Kind::Wheel, 300, 400),
   };
+  r.events.back().notches = -2;
   r.endFrame = 9000;
   r.runEndFrame = 8000;
   r.runScore = 31337;
