@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -58,10 +57,10 @@ class RecordedLaunch : public ::testing::Test {
   // The score of the last run the live launch kept, from its log.
   int lastKeptScore(const std::string& dataDir) const {
     std::ifstream log(path(dataDir) + "/railrush.log");
-    const std::regex kept("run record kept: score (-?[0-9]+)");
+    const std::string kept = "run record kept: score ";
     int score = -1;
     for (std::string line; std::getline(log, line);)
-      if (std::smatch m; std::regex_search(line, m, kept)) score = std::stoi(m[1]);
+      if (const size_t at = line.find(kept); at != std::string::npos) score = std::stoi(line.substr(at + kept.size()));
     return score;
   }
   // Records a launch headless that dies at once and lets the revive offer run out.
