@@ -32,17 +32,27 @@ rr::Mesh roundBoard() {
   return b.Build();
 }
 
-// The shark board: a grey shark with a white belly, a fin at the back and a tail.
-rr::Mesh sharkBoard() {
+// The blaze board: a dark red deck with flames painted from its nose back (yellow inside orange
+// inside red tongues), an orange rim and glowing pads.
+rr::Mesh blazeBoard() {
   rr::MeshBuilder b;
-  b.Box({0, 0, 0}, {0.5f, 0.07f, 1.3f}, C(0x6C7A89));
-  b.Box({0, -0.03f, 0}, {0.42f, 0.03f, 1.2f}, C(0xF1F1F1));
-  b.Wedge({0, 0.08f, 0.75f}, {0.5f, 0.07f, 0.3f}, C(0x6C7A89));  // the snout
-  b.Box({0.12f, 0.05f, 0.6f}, {0.05f, 0.03f, 0.05f}, C(0x111111));
-  b.Box({-0.12f, 0.05f, 0.6f}, {0.05f, 0.03f, 0.05f}, C(0x111111));
-  b.SetTransform(glm::mat4(1));
-  b.Cylinder({0, 0.14f, -0.3f}, 0.12f, 0.22f, C(0x56616D), 3, 0);  // the fin
-  b.Box({0, 0.02f, -0.78f}, {0.46f, 0.05f, 0.16f}, C(0x56616D));   // the tail
+  b.Box({0, 0, 0}, {0.52f, 0.06f, 1.3f}, C(0x9D0208));
+  b.Cylinder({0, 0, 0.65f}, 0.26f, 0.06f, C(0x9D0208), 10);
+  b.Cylinder({0, 0, -0.65f}, 0.26f, 0.06f, C(0x9D0208), 10);
+  b.Box({0.27f, 0.005f, 0}, {0.03f, 0.07f, 1.3f}, C(0xF77F00));
+  b.Box({-0.27f, 0.005f, 0}, {0.03f, 0.07f, 1.3f}, C(0xF77F00));
+  // Three tongues of flame, each a wedge rising toward the nose, the hotter colour on top.
+  const float xs[3] = {-0.15f, 0, 0.15f};
+  const float lengths[3] = {0.7f, 1.05f, 0.8f};
+  for (int i = 0; i < 3; ++i) {
+    const float z = 0.72f - lengths[i] / 2;
+    b.Box({xs[i], 0.034f, z}, {0.13f, 0.012f, lengths[i]}, C(0xE85D04));
+    b.Box({xs[i], 0.042f, z + 0.08f}, {0.08f, 0.012f, lengths[i] * 0.7f}, C(0xFFBA08));
+  }
+  b.Cylinder({0, 0.036f, 0.66f}, 0.2f, 0.012f, C(0xE85D04), 10);
+  b.Cylinder({0, 0.044f, 0.68f}, 0.12f, 0.012f, C(0xFFBA08), 10);
+  b.Box({0, -0.05f, 0.4f}, {0.3f, 0.04f, 0.2f}, C(0xFFD166));
+  b.Box({0, -0.05f, -0.4f}, {0.3f, 0.04f, 0.2f}, C(0xFFD166));
   return b.Build();
 }
 
@@ -52,7 +62,7 @@ rr::MeshId meshOf(int design) {
     switch (design) {
       case 0: cache[design] = rr::Mesh::Add(classicBoard()); break;
       case 1: cache[design] = rr::Mesh::Add(roundBoard()); break;
-      default: cache[design] = rr::Mesh::Add(sharkBoard()); break;
+      default: cache[design] = rr::Mesh::Add(blazeBoard()); break;
     }
   }
   return cache[design];

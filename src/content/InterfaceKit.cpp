@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/Thumbnails.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ui/Panel.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -32,6 +33,16 @@ rr::ui::Image& Card(GameObject& object, rr::Vec4 colour, float corner) {
   image.setColor(colour);
   image.setCornerRadius(corner);
   return image;
+}
+
+GameObject& Picture(std::string_view name, GameObject& parent, rr::Vec2 anchor, rr::Vec2 pos, float size,
+                    std::string_view subject) {
+  GameObject& o = Box(name, parent, anchor, Vec2(0.5f), pos, Vec2(size));
+  auto& image = o.AddComponent<rr::ui::Image>();
+  // Pictures are kept top row first; the quad's uv runs from its bottom edge.
+  image.setTexture(Thumbnails::Of(subject), Vec2(0, 1), Vec2(1, 0));
+  image.setRaycastTarget(false);
+  return o;
 }
 
 GameObject& Panel(std::string_view name, GameObject& parent, rr::Vec4 back) {

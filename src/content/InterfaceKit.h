@@ -50,6 +50,11 @@ rr::ui::Button& Press(std::string_view name, rr::GameObject& parent, rr::Vec2 an
 rr::ui::Slider& Bar(std::string_view name, rr::GameObject& parent, rr::Vec2 anchor, rr::Vec2 pos, rr::Vec2 size,
                     float min, float max, uint32_t fillRgb);
 
+// The picture of one of the game's own things (a character's key, a board's name, a shop item; see
+// Thumbnails), square, centred at `pos` from `anchor`; it takes no taps.
+rr::GameObject& Picture(std::string_view name, rr::GameObject& parent, rr::Vec2 anchor, rr::Vec2 pos, float size,
+                        std::string_view subject);
+
 // Small drawn icons: a coin, a key, a board.
 rr::GameObject& CoinIcon(std::string_view name, rr::GameObject& parent, rr::Vec2 anchor, rr::Vec2 pos, float size);
 rr::GameObject& KeyIcon(std::string_view name, rr::GameObject& parent, rr::Vec2 anchor, rr::Vec2 pos, float size);

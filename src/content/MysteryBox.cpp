@@ -49,13 +49,12 @@ void BuildMysteryBox(GameObject& canvas, game::UImanager& ui) {
   if (GameObject* lip = tap.gameObject().FindChild("btnopenbox_lip")) lip->SetActive(false);
   tap.AddListener([&ui] { ui.tabtothebox(); });
 
-  GameObject& body = Box("box_body", stage, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(380, 300));
-  Card(body, Rgb(0x7B2CBF), 30).setRaycastTarget(false);
-  Card(Box("box_ribbon", body, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(70, 300)), Rgb(c::kSun), 0).setRaycastTarget(false);
-  Label("box_mark", body, Vec2(0.5f), Vec2(0, 0), Vec2(200, 200), "?", 180, c::kWhite);
-  GameObject& lid = Box("box_lid", stage, Vec2(0.5f), Vec2(0.5f), Vec2(0, 170), Vec2(430, 100));
-  Card(lid, Rgb(0x9D4EDD), 26).setRaycastTarget(false);
-  Card(Box("box_lidribbon", lid, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(70, 100)), Rgb(c::kSun), 0).setRaycastTarget(false);
+  // The box is the one on the track, pictured in two parts: the lid (its top and bow) lies over the
+  // body where the rig holds it when shut, and lifts off when the box opens.
+  GameObject& body = Box("box_body", stage, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(440));
+  Picture("box_body_picture", body, Vec2(0.5f), Vec2(0), 440, "mysterybox-body");
+  GameObject& lid = Box("box_lid", stage, Vec2(0.5f), Vec2(0.5f), Vec2(0, MysteryBoxRig::kLidRest), Vec2(440, 120));
+  Picture("box_lid_picture", lid, Vec2(0.5f), Vec2(0, -MysteryBoxRig::kLidRest), 440, "mysterybox-lid");
 
   auto& rig = panel.AddComponent<MysteryBoxRig>();
   rig.body = &body;

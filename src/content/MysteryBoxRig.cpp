@@ -8,7 +8,6 @@
 namespace content {
 
 namespace {
-constexpr float kLidRest = 170;    // the lid's height above the box's centre when shut
 constexpr float kLidFlight = 260;  // how far it rises when the box opens
 }  // namespace
 

@@ -11,6 +11,7 @@ namespace content {
 class MysteryBoxRig : public rr::Component, public rr::AnimatorRig {
  public:
   rr::Ref<rr::GameObject> body, lid;
+  static constexpr float kLidRest = 170;  // the lid's height above the box's centre when shut
 
   void Pose(rr::Animator& animator, float dt) override;
 

@@ -122,9 +122,10 @@ GameObject& ListEntry(GameObject& list, const Entry& e, int index, game::Canvatb
   const float x = rr::ui::Canvas::kReferenceWidth / 2 + index * kSlot;
   GameObject& card = Box(e.name, list, Vec2(0, 0.5f), Vec2(0.5f), Vec2(x, 0), Vec2(kEntry));
   Card(card, Rgb(c::kSea), 50);
-  GameObject& item = Box("item_" + std::string(e.name), card, Vec2(0.5f, 1), Vec2(0.5f), Vec2(0, -72), Vec2(84));
+  GameObject& item = Box("item_" + std::string(e.name), card, Vec2(0.5f, 1), Vec2(0.5f), Vec2(0, -68), Vec2(100));
   item.setName("item");
-  Card(item, Rgb(e.rgb), character ? 42 : 18).setRaycastTarget(false);
+  Card(item, Rgb(e.rgb), character ? 50 : 22).setRaycastTarget(false);
+  Picture(std::string(e.name) + "_picture", item, Vec2(0.5f), Vec2(0), 96, e.name);
   item.AddComponent<FlipLook>();
   Label(std::string(e.name) + "_title", card, Vec2(0.5f, 0), Vec2(0, 40), Vec2(kEntry, 56), e.title, 34, c::kWhite);
   card.AddComponent<game::rotaychilditem>();

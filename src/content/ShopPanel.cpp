@@ -106,8 +106,8 @@ struct RowParts {
   GameObject* details;
 };
 
-RowParts Row(GameObject& list, ShopRows& rows, const std::string& name, const char* title, const char* line,
-             const char* details, uint32_t rgb, const char* priceName, const char* price) {
+RowParts Row(GameObject& list, ShopRows& rows, const std::string& name, const char* subject, const char* title,
+             const char* line, const char* details, uint32_t rgb, const char* priceName, const char* price) {
   GameObject& row = Box(name, list, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(kRowWidth, kRowHeight));
   Card(row, Rgb(c::kSea), 44);
   auto& anim = row.AddComponent<rr::Animator>();
@@ -117,7 +117,7 @@ RowParts Row(GameObject& list, ShopRows& rows, const std::string& name, const ch
 
   GameObject& icon = Box(name + "_icon", row, Vec2(0, 1), Vec2(0.5f), Vec2(98, -88), Vec2(124));
   Card(icon, Rgb(rgb), 36).setRaycastTarget(false);
-  Label(name + "_glyph", icon, Vec2(0.5f), Vec2(0, 4), Vec2(124), std::string(title).substr(0, 1), 72, c::kWhite);
+  Picture(name + "_picture", icon, Vec2(0.5f), Vec2(0), 116, subject);
   Label(name + "_title", row, Vec2(0, 1), Vec2(190, -52), Vec2(520, 64), title, 46, c::kWhite, true, HAlign::Left);
   if (line && *line) Label(name + "_line", row, Vec2(0, 1), Vec2(190, -118), Vec2(460, 50), line, 36, c::kSky, false, HAlign::Left);
 
@@ -136,9 +136,9 @@ RowParts Row(GameObject& list, ShopRows& rows, const std::string& name, const ch
 }
 
 void UpgradeRow(GameObject& list, ShopRows& rows, game::UImanager& ui, rr::Ref<GameObject> game::UImanager::*field,
-                const char* name, const char* title, const char* details, uint32_t rgb, void (game::UImanager::*open)(),
+                const char* name, const char* subject, const char* title, const char* details, uint32_t rgb, void (game::UImanager::*open)(),
                 void (game::UImanager::*buy)()) {
-  RowParts r = Row(list, rows, name, title, "", details, rgb, "txtseo", "500");
+  RowParts r = Row(list, rows, name, subject, title, "", details, rgb, "txtseo", "500");
   // The level bar: six levels above the first.
   rr::ui::Slider& bar = Bar("Slider", *r.row, Vec2(0, 1), Vec2(420, -124), Vec2(460, 34), 0, game::UImanager::kTopLevel, rgb);
   bar.setWholeNumbers(true);
@@ -186,20 +186,20 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
   GameObject& list = Box("shop_rows", view, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(kRowWidth, 0));
   scroll.setContent(&rr::ui::RectTransform::Of(list));
   rows.list = &list;
-  UpgradeRow(list, rows, ui, &game::UImanager::imgjetpack, "imgjetpack", "JETPACK",
+  UpgradeRow(list, rows, ui, &game::UImanager::imgjetpack, "imgjetpack", "jetpack", "JETPACK",
              "Each level keeps the jetpack in the air 3 seconds longer.", c::kSky, &game::UImanager::ClicItemJetpack,
              &game::UImanager::BuyitemJetpack);
-  UpgradeRow(list, rows, ui, &game::UImanager::imgSuperSneakers, "imgSuperSneakers", "SUPER SNEAKERS",
+  UpgradeRow(list, rows, ui, &game::UImanager::imgSuperSneakers, "imgSuperSneakers", "sneakers", "SUPER SNEAKERS",
              "Each level adds 3 seconds of high jumps.", c::kLeaf, &game::UImanager::ClicItemSuperSneakers,
              &game::UImanager::BuyitemSuperSneakers);
-  UpgradeRow(list, rows, ui, &game::UImanager::imgSuperMagnet, "imgSuperMagnet", "COIN MAGNET",
+  UpgradeRow(list, rows, ui, &game::UImanager::imgSuperMagnet, "imgSuperMagnet", "magnet", "COIN MAGNET",
              "Each level pulls coins in for 3 seconds more.", c::kBerry, &game::UImanager::ClicItemSuperMagnet,
              &game::UImanager::BuyitemSuperMagnet);
-  UpgradeRow(list, rows, ui, &game::UImanager::imgX2Coin, "imgX2Coin", "DOUBLE COINS",
+  UpgradeRow(list, rows, ui, &game::UImanager::imgX2Coin, "imgX2Coin", "doublecoins", "DOUBLE COINS",
              "Each level doubles your coins for 3 seconds more.", c::kSun, &game::UImanager::ClicItemX2,
              &game::UImanager::BuyitemX2);
 
-  RowParts board = Row(list, rows, "imgHoverboard", "HOVERBOARD", "You have 0",
+  RowParts board = Row(list, rows, "imgHoverboard", "hoverboard", "HOVERBOARD", "You have 0",
                        "Double-tap during a run to ride one for 30 seconds. It saves you from one crash.", 0xF72585,
                        "txthoverboardprice", "300");
   ui.imgHoverboard = board.row;
@@ -207,13 +207,13 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
   board.open->AddListener([&ui] { ui.OpenBigMenuHoverboard(); });
   board.buy->AddListener([&ui] { ui.ClicBuyHoverboardInShop(); });
 
-  RowParts box = Row(list, rows, "MysteryBox", "MYSTERY BOX", "Coins, boards or a key", "Open it now and see what is inside.",
+  RowParts box = Row(list, rows, "MysteryBox", "mysterybox", "MYSTERY BOX", "Coins, boards or a key", "Open it now and see what is inside.",
                      0x9B5DE5, "txtboxprice", "500");
   ui.MysteryBox = box.row;
   box.open->AddListener([&ui] { ui.OpenBigMenuMysteryBox(); });
   box.buy->AddListener([&ui] { ui.ClicBuyMysteryBox(); });
 
-  RowParts head = Row(list, rows, "imgheadstart", "HEAD START", "You have0",
+  RowParts head = Row(list, rows, "imgheadstart", "headstart", "HEAD START", "You have0",
                       "Start a run on a jetpack: press the button in the first seconds of a run.", 0xF77F00,
                       "txtheadstartprice", "2000");
   ui.imgheadstart = head.row;

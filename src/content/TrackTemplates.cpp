@@ -489,26 +489,34 @@ rr::Prefab Coin() {
           }};
 }
 
-rr::Prefab Item(TrackItem item) {
-  struct Kind {
-    const char* name;
-    const char* tag;
-    rr::Mesh (*mesh)();
-  };
-  static constexpr Kind kKinds[8] = {
-      {"makeitemhutcoin", "namcham", magnetMesh},       {"makeitembay", "bay", jetpackMesh},
-      {"makeitembaylong", "baycao", longJetpackMesh},   {"makeitemnhay", "iteamgiay", sneakersMesh},
-      {"makeitemx2coin", "x2coin", doubleCoinsMesh},    {"makeitemvan", "van", hoverboardMesh},
-      {"makeitembox", "hopqua", mysteryBoxMesh},        {"makeitemkey", "key", keyMesh},
-  };
+namespace {
+struct ItemKind {
+  const char* name;
+  const char* tag;
+  rr::Mesh (*mesh)();
+};
+constexpr ItemKind kKinds[8] = {
+    {"makeitemhutcoin", "namcham", magnetMesh},       {"makeitembay", "bay", jetpackMesh},
+    {"makeitembaylong", "baycao", longJetpackMesh},   {"makeitemnhay", "iteamgiay", sneakersMesh},
+    {"makeitemx2coin", "x2coin", doubleCoinsMesh},    {"makeitemvan", "van", hoverboardMesh},
+    {"makeitembox", "hopqua", mysteryBoxMesh},        {"makeitemkey", "key", keyMesh},
+};
+}  // namespace
+
+rr::MeshId ItemMesh(TrackItem item) {
   const int i = static_cast<int>(item);
-  return {kKinds[i].name, [i](rr::GameObject& o) {
+  return SharedMesh(gItems[i], kKinds[i].mesh);
+}
+
+rr::Prefab Item(TrackItem item) {
+  const int i = static_cast<int>(item);
+  return {kKinds[i].name, [i, item](rr::GameObject& o) {
             o.setTag(kKinds[i].tag);
             auto& volume = o.AddComponent<rr::SphereCollider>();
             volume.setIsTrigger(true);
             volume.setRadius(0.6f);
             rr::GameObject& turn = rr::GameObject::Create("conitem", &o);
-            auto& r = turn.AddComponent<rr::MeshRenderer>(SharedMesh(gItems[i], kKinds[i].mesh), rr::Material{});
+            auto& r = turn.AddComponent<rr::MeshRenderer>(ItemMesh(item), rr::Material{});
             r.material.emission = Vec3(0.15f);
             r.castsShadow = true;
             turn.SetActive(false);

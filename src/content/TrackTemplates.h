@@ -11,6 +11,7 @@
 //   items             "namcham", "bay", "baycao", "iteamgiay", "x2coin", "van", "hopqua", "key"
 //                     volumes, turning child "conitem"
 //   rail piece        ground "wall"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/Prefab.h"
 
 namespace content {
@@ -29,6 +30,8 @@ rr::Prefab BridgeRight();
 rr::Prefab PowerPole();
 rr::Prefab Coin();
 rr::Prefab Item(TrackItem item);
+// The mesh an item of this kind shows on the track (shared by every copy).
+rr::MeshId ItemMesh(TrackItem item);
 rr::Prefab RailPiece();
 
 }  // namespace content
