@@ -18,6 +18,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowedRun.h"
 #include "content/Scenes.h"
+#include "content/Thumbnails.h"
 #include "platform/engine/Culling.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -226,6 +227,8 @@ int Main(int argc, char** argv) {
   std::unique_ptr<SqliteStore> store =
       dataDir.empty() ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
   KeyValueStore::SetCurrent(store.get());
+  // The interface's pictures of the models are drawn at the first start and read back after.
+  content::Thumbnails::SetCacheDir(dataDir.empty() ? std::string() : dataDir + "/icons");
   DeviceSecret::Ensure(*store);
   if (replaying) SeedStore(replayed, *store);
   StateDump::Register("store", storeState);

@@ -165,8 +165,12 @@ TEST_F(RecordedLaunch, AKeyForTheReviveIsPartOfTheRecordAndTheReplayLeavesThePla
 
   const auto files = [&] {
     std::string all;
-    for (const auto& f : std::filesystem::directory_iterator(path("live")))
-      all += f.path().filename().string() + ":" + read("live/" + f.path().filename().string()) + "\n";
+    // Every file the live game keeps, the icons' folder included.
+    for (const auto& f : std::filesystem::recursive_directory_iterator(path("live")))
+      if (f.is_regular_file()) {
+        const std::string name = std::filesystem::relative(f.path(), path("live")).string();
+        all += name + ":" + read("live/" + name) + "\n";
+      }
     return all;
   };
   const std::string before = files();
