@@ -12,6 +12,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
+#include "ui/PurchaseVoice.h"
 #include "ui/UImanager.h"
 
 namespace content {
@@ -276,6 +277,44 @@ void BuildBoardOffer(GameObject& canvas, game::UImanager& ui) {
   offer.SetActive(false);
 }
 
+// The sheet that asks before a dear purchase and says what a purchase the balance cannot pay is
+// missing; over every screen that sells, under the adverts.
+void BuildPurchaseSheet() {
+  constexpr int kPurchaseLayer = 30;
+  GameObject& canvas = GameObject::Create("PurchaseCanvas");
+  canvas.AddComponent<rr::ui::Canvas>().setSortingOrder(kPurchaseLayer);
+  auto& voice = canvas.AddComponent<game::PurchaseVoice>();
+  GameObject& sheet = Panel("purchase_sheet", canvas, Rgb(c::kInk, 0.7f));
+  GameObject& card = Box("purchase_card", sheet, Vec2(0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(900, 560));
+  Card(card, Rgb(c::kNight), 60);
+  voice.sheet = &sheet;
+  voice.title = &Label("purchase_title", card, Vec2(0.5f, 1), Vec2(0, -100), Vec2(840, 110), "", 70, c::kSun);
+  voice.line = &Label("purchase_line", card, Vec2(0.5f, 1), Vec2(0, -220), Vec2(840, 80), "", 46, c::kWhite, false);
+  rr::Ref<game::PurchaseVoice> self(&voice);
+
+  GameObject& confirm = Fill("purchase_confirm", card);
+  Press("btnpurchaseyes", confirm, Vec2(0.5f, 0), Vec2(-200, 130), Vec2(340, 150), "YES", 64, c::kLeaf)
+      .AddListener([self] {
+        if (auto* v = self.get()) v->Yes();
+      });
+  Press("btnpurchaseno", confirm, Vec2(0.5f, 0), Vec2(200, 130), Vec2(340, 150), "NO", 64, c::kSea).AddListener([self] {
+    if (auto* v = self.get()) v->No();
+  });
+  voice.confirmButtons = &confirm;
+
+  GameObject& missing = Fill("purchase_short", card);
+  Press("btnpurchasefreecoins", missing, Vec2(0.5f, 0), Vec2(-200, 130), Vec2(380, 150), "FREE COINS", 52, c::kLeaf)
+      .AddListener([self] {
+        if (auto* v = self.get()) v->FreeCoins();
+      });
+  Press("btnpurchaseclose", missing, Vec2(0.5f, 0), Vec2(200, 130), Vec2(340, 150), "CLOSE", 60, c::kSea)
+      .AddListener([self] {
+        if (auto* v = self.get()) v->No();
+      });
+  voice.shortButtons = &missing;
+  sheet.SetActive(false);
+}
+
 }  // namespace
 
 void BuildShops() {
@@ -290,6 +329,7 @@ void BuildShops() {
   BuildBoardOffer(shopCanvas, *ui);
   GameObject& heroes = BuildCharacterShop(*canvas, *ui);
   BuildMenuButtons(*ui, heroes);
+  BuildPurchaseSheet();
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/ScrollView.h"
 #include "platform/store/WriteGroup.h"
 #include "track/rotaychilditem.h"
+#include "ui/PurchaseVoice.h"
 
 namespace game {
 
@@ -256,14 +257,39 @@ void Canvatbuyshop::buy(const std::string& name, std::string_view priceText) {
     rr::Log::Warning("shop: the cost \"" + std::string(priceText) + "\" is no price of \"" + name + "\"; nothing bought");
     return;
   }
-  if (data()->Getcoin() < price) return;
+  if (data()->Getcoin() < price) {
+    PurchaseVoice::Short(price, data()->Getcoin());
+    return;
+  }
+  std::string title = name;
+  if (rr::GameObject* e = bettent.get())
+    if (rr::GameObject* t = e->FindChild(name + "_title"))
+      if (auto* text = t->GetComponent<rr::ui::Text>()) title = text->text();
+  rr::Ref<Canvatbuyshop> self(this);
+  PurchaseVoice::Ask(price, title, [self, name, price] {
+    if (Canvatbuyshop* shop = self.get()) shop->pay(name, price);
+  });
+}
+
+// The purchase itself, once asked: the entry is still on offer and the balance still pays it.
+void Canvatbuyshop::pay(const std::string& name, int price) {
+  managerdata* d = data();
+  if (!d || owns(name)) return;
+  const int before = d->Getcoin();
+  if (before < price) {
+    PurchaseVoice::Short(price, before);
+    return;
+  }
   {
     rr::WriteGroup group;
     select(name);
-    data()->savecoin(-price);
+    d->savecoin(-price);
     grant(name);
   }
   setCost(kSelected);
+  showcointext();
+  rr::ui::Text* button = cost.get();
+  PurchaseVoice::Paid(before, {cointxt.get()}, button ? &button->gameObject() : nullptr);
 }
 
 }  // namespace game

@@ -58,6 +58,7 @@ class Canvatbuyshop : public rr::Component {
   void showCost(const std::string& name, bool character);
   void select(const std::string& name);
   void buy(const std::string& name, std::string_view priceText);
+  void pay(const std::string& name, int price);
   static bool owns(std::string_view name);
   static void grant(std::string_view name);
   void setCost(std::string_view text);

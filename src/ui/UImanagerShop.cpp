@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
+#include "ui/PurchaseVoice.h"
 #include "ui/UImanager.h"
 #include "ui/inthepanelpause.h"
 
@@ -44,12 +45,15 @@ struct Upgrade {
   int (managerdata::*level)() const;
   void (managerdata::*raise)(int);
   rr::Ref<rr::GameObject> UImanager::*row;
+  const char* title;
 };
 
-constexpr Upgrade kJetpack{&managerdata::GetDataItemFly, &managerdata::SaveDataItemFly, &UImanager::imgjetpack};
-constexpr Upgrade kSneakers{&managerdata::GetDataItemGiay, &managerdata::SaveDataItemGiay, &UImanager::imgSuperSneakers};
-constexpr Upgrade kMagnet{&managerdata::GetDataItemMagnet, &managerdata::SaveDataItemMagnet, &UImanager::imgSuperMagnet};
-constexpr Upgrade kDoubleCoins{&managerdata::GetDataItemX2, &managerdata::SaveDataItemX2, &UImanager::imgX2Coin};
+constexpr Upgrade kJetpack{&managerdata::GetDataItemFly, &managerdata::SaveDataItemFly, &UImanager::imgjetpack, "JETPACK"};
+constexpr Upgrade kSneakers{&managerdata::GetDataItemGiay, &managerdata::SaveDataItemGiay, &UImanager::imgSuperSneakers,
+                            "SUPER SNEAKERS"};
+constexpr Upgrade kMagnet{&managerdata::GetDataItemMagnet, &managerdata::SaveDataItemMagnet, &UImanager::imgSuperMagnet,
+                          "COIN MAGNET"};
+constexpr Upgrade kDoubleCoins{&managerdata::GetDataItemX2, &managerdata::SaveDataItemX2, &UImanager::imgX2Coin, "DOUBLE COINS"};
 
 rr::Animator* animatorOf(rr::GameObject* row) { return row ? row->GetComponent<rr::Animator>() : nullptr; }
 
@@ -111,20 +115,44 @@ void UImanager::loadatherimg(rr::GameObject* img, int valuelv, int valueprice) {
 
 namespace {
 
+rr::ui::Text* textOf(const rr::Ref<rr::ui::Text>& t) { return t.get(); }
+rr::GameObject* objectOf(const rr::Ref<rr::ui::Text>& t) { return t.get() ? &t->gameObject() : nullptr; }
+
+// The balance pays `price`, or the player is told how much is missing.
+bool pays(managerdata& d, int price) {
+  if (d.Getcoin() >= price) return true;
+  PurchaseVoice::Short(price, d.Getcoin());
+  return false;
+}
+
+void payLevel(UImanager& ui, const Upgrade& u) {
+  managerdata* d = data();
+  if (!d) return;
+  const int n = (d->*u.level)();
+  const int price = d->Getprice(n);
+  if (price <= 0 || n >= UImanager::kTopLevel || !pays(*d, price)) return;
+  const int before = d->Getcoin();
+  {
+    rr::WriteGroup group;
+    d->savecoin(-price);
+    (d->*u.raise)(1);
+  }
+  rr::GameObject* row = (ui.*u.row).get();
+  ui.loadatherimg(row, n + 1, d->Getprice(n + 1));
+  PurchaseVoice::Paid(before, {textOf(ui.txtcoininshop)}, row ? row->FindChild("Slider") : nullptr);
+}
+
 void buyLevel(UImanager& ui, const Upgrade& u) {
   managerdata* d = data();
   if (!d) return;
   const int n = (d->*u.level)();
   const int price = d->Getprice(n);
   // Beyond the price list a level would cost nothing: the top level is the last one sold.
-  if (price <= 0 || n >= UImanager::kTopLevel) return;
-  if (d->Getcoin() < price) return;
-  {
-    rr::WriteGroup group;
-    d->savecoin(-price);
-    (d->*u.raise)(1);
-  }
-  ui.loadatherimg((ui.*u.row).get(), n + 1, d->Getprice(n + 1));
+  if (price <= 0 || n >= UImanager::kTopLevel || !pays(*d, price)) return;
+  rr::Ref<UImanager> self(&ui);
+  PurchaseVoice::Ask(price, u.title, [self, &u] {
+    if (UImanager* m = self.get()) payLevel(*m, u);
+  });
 }
 
 }  // namespace
@@ -162,7 +190,8 @@ void UImanager::setanimation(rr::GameObject* animation) {
 
 void UImanager::ClicBuyHoverboardInShop() {
   managerdata* d = data();
-  if (!d || d->Getcoin() < kHoverboardPrice) return;
+  if (!d || !pays(*d, kHoverboardPrice)) return;
+  const int before = d->Getcoin();
   {
     rr::WriteGroup group;
     d->savecoin(-kHoverboardPrice);
@@ -171,11 +200,13 @@ void UImanager::ClicBuyHoverboardInShop() {
   setNumber(txtkeyinshop, d->getkey());
   setNumber(txtcoininshop, d->Getcoin());
   setCounted(counHoverboard, "You have : ", d->getvan());
+  PurchaseVoice::Paid(before, {textOf(txtcoininshop)}, objectOf(counHoverboard));
 }
 
 void UImanager::ClicBuyHesdstart() {
   managerdata* d = data();
-  if (!d || d->Getcoin() < kHeadStartPrice) return;
+  if (!d || !pays(*d, kHeadStartPrice)) return;
+  const int before = d->Getcoin();
   {
     rr::WriteGroup group;
     d->savecoin(-kHeadStartPrice);
@@ -184,17 +215,20 @@ void UImanager::ClicBuyHesdstart() {
   setNumber(txtkeyinshop, d->getkey());
   setNumber(txtcoininshop, d->Getcoin());
   setCounted(showyouhaveHeadstar, "You have : ", d->GetFly());
+  PurchaseVoice::Paid(before, {textOf(txtcoininshop)}, objectOf(showyouhaveHeadstar));
 }
 
 // The box is paid here and opened at once; its prize is drawn when the player taps it open.
 void UImanager::ClicBuyMysteryBox() {
   managerdata* d = data();
-  if (!d || d->Getcoin() < kMysteryBoxPrice) return;
+  if (!d || !pays(*d, kMysteryBoxPrice)) return;
+  const int before = d->Getcoin();
   d->savecoin(-kMysteryBoxPrice);
   buyitemboxintheshop = true;
   openbox();
   setNumber(txtkeyinshop, d->getkey());
   setNumber(txtcoininshop, d->Getcoin());
+  PurchaseVoice::Paid(before, {textOf(txtcoininshop)}, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,7 +239,8 @@ void UImanager::closebuyvan() { show(showbuyvaninthemain, false); }
 
 void UImanager::clicthebtnbuyvan() {
   managerdata* d = data();
-  if (!d || d->Getcoin() < kHoverboardPrice) return;
+  if (!d || !pays(*d, kHoverboardPrice)) return;
+  const int before = d->Getcoin();
   {
     rr::WriteGroup group;
     d->savecoin(-kHoverboardPrice);
@@ -216,6 +251,7 @@ void UImanager::clicthebtnbuyvan() {
   setNumber(showvan1, boards);
   setNumber(showcoin, d->Getcoin());
   setNumber(showkey, d->getkey());
+  PurchaseVoice::Paid(before, {textOf(showcoin)}, objectOf(showvan));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -93,9 +93,15 @@ TEST_F(CharacterShop, BuyingTheBearWithExactlyItsPrice) {
   EXPECT_EQ(data().GetCharacternvGau(), 0);
   EXPECT_EQ(Cost(), "66000");
   EXPECT_EQ(TextOf("cointxt_shop"), "65999") << "the balances are refreshed even when nothing is bought";
+  EXPECT_EQ(TextOf("purchase_line"), "You need 1 more coins.");
+  Press("btnpurchaseclose");
 
   save().SetInt("coin", 66000);
   Press("btnbuyshop");
+  EXPECT_EQ(TextOf("purchase_title"), "BUY BEAR?");
+  EXPECT_EQ(data().Getcoin(), 66000) << "nothing is paid before the player says yes";
+  Press("btnpurchaseyes");
+  Seconds(1);
   EXPECT_EQ(data().Getcoin(), 0);
   EXPECT_EQ(data().GetCharacternvGau(), 1);
   EXPECT_EQ(data().Getnowcharacter(), "nvgau");
@@ -116,6 +122,7 @@ TEST_F(CharacterShop, TheStarterCanBeChosenAgainAfterABuy) {
   Open();
   Centre("nvgirl");
   Press("btnbuyshop");
+  Press("btnpurchaseyes");
   ASSERT_EQ(data().Getnowcharacter(), "nvgirl");
   Centre("princess2");
   EXPECT_EQ(Cost(), "SELECT");
@@ -134,6 +141,7 @@ TEST_F(CharacterShop, ABoardIsBoughtAndSelectedByItsOwnKeys) {
   Frames(2);
   Centre("vantron");
   Press("btnbuyshop");
+  Press("btnpurchaseyes");
   EXPECT_EQ(data().Getvantron(), 1);
   EXPECT_EQ(data().Getvanuser(), "vantron");
   EXPECT_EQ(data().Getnowcharacter(), "princess2") << "the character stays";

@@ -165,6 +165,21 @@ TEST_P(ShopShots, TheBoardShop) {
   });
 }
 
+// The sheets of a purchase: the question before the dearest character (its price the longest a
+// price gets), and what a purchase the balance cannot pay is missing, at its longest.
+TEST_P(ShopShots, ThePurchaseQuestionAndTheMissingCoins) {
+  Press("btnMe");
+  Frames(2);
+  Press("nvchinh");
+  Seconds(1);
+  Look("purchase_sheet", "purchase-confirm", [this] { Press("btnbuyshop"); });
+  Press("btnpurchaseno");
+  save().SetInt("coin", 0);
+  Seconds(0.6);
+  Look("purchase_sheet", "purchase-short", [this] { Press("btnbuyshop"); });
+  EXPECT_EQ(TextOf("purchase_line"), "You need 95000 more coins.");
+}
+
 TEST_P(ShopShots, TheSettings) {
   Look("showsetting", "settings", [this] { Press("btnsetinginthemain"); });
 }

@@ -74,13 +74,18 @@ TEST_F(Shop, SneakersLevelOneCostsFiveHundredAndTheRowThenAsksFifteenHundred) {
   EXPECT_EQ(data().Getcoin(), 499);
   EXPECT_EQ(data().GetDataItemGiay(), 0);
   EXPECT_EQ(PriceShown("imgSuperSneakers"), "500");
+  EXPECT_TRUE(Shown("purchase_sheet"));
+  EXPECT_EQ(TextOf("purchase_line"), "You need 1 more coins.");
+  Press("btnpurchaseclose");
 
   Coins(500);
   Press("imgSuperSneakers_buy");
+  EXPECT_FALSE(Shown("purchase_sheet")) << "500 coins are not asked about";
   EXPECT_EQ(data().Getcoin(), 0);
   EXPECT_EQ(data().GetDataItemGiay(), 1);
   EXPECT_EQ(LevelShown("imgSuperSneakers"), 1);
   EXPECT_EQ(PriceShown("imgSuperSneakers"), "1500");
+  Seconds(1);  // the balance counts down
   EXPECT_EQ(TextOf("txtcoininshop"), "0");
 }
 
@@ -90,6 +95,7 @@ TEST_F(Shop, TheTopLevelIsNeverSoldForNothing) {
   OpenShop();
   EXPECT_EQ(PriceShown("imgSuperMagnet"), "100000");
   Press("imgSuperMagnet_buy");
+  Press("btnpurchaseyes");  // a level of 100000 coins is asked about first
   EXPECT_EQ(data().GetDataItemMagnet(), 6);
   EXPECT_EQ(data().Getcoin(), 900000);
   EXPECT_EQ(PriceShown("imgSuperMagnet"), "MAX");
@@ -173,12 +179,14 @@ TEST_F(Shop, TheMenusBoardOfferNeedsThreeHundredCoins) {
   Press("btnbuyvanok");
   EXPECT_EQ(data().Getcoin(), 299);
   EXPECT_EQ(data().getvan(), 0);
+  Press("btnpurchaseclose");
   Coins(300);
   Press("btnbuyvanok");
   EXPECT_EQ(data().Getcoin(), 0);
   EXPECT_EQ(data().getvan(), 1);
   EXPECT_EQ(TextOf("showvan"), "1");
   EXPECT_EQ(TextOf("showvan1"), "1");
+  Seconds(1);
   EXPECT_EQ(TextOf("showcoin"), "0");
   Press("btnbuyvanclose");
   Frames(1);
