@@ -72,8 +72,16 @@ void GraphSocialSdk::send(const std::string& path, GraphMethod method, GraphForm
   HttpRequest request = HttpRequest::Post(endpoint_ + path, std::move(fields));
   if (picture) request.kind = HttpRequest::Kind::Image;
   std::weak_ptr<int> alive = alive_;
-  HttpClient::Current().Send(std::move(request), [alive, picture, done = std::move(done)](HttpResponse&& r) {
+  HttpClient::Current().Send(std::move(request), [this, alive, picture, sent = token_,
+                                                  done = std::move(done)](HttpResponse&& r) {
     if (alive.expired()) return;
+    // The service no longer knows the token (it expired or was revoked): the player is logged out,
+    // and the next social action logs in again with the device secret. A reply to a token that a
+    // newer log-in has replaced already leaves the new one alone.
+    if (r.status == 401 && !sent.empty() && sent == token_) {
+      token_.clear();
+      Log::Info("social: the access token is no longer valid; logged out until the next log-in");
+    }
     Reply reply;
     if (!picture || !r.ok()) reply.json = nlohmann::json::parse(r.body, nullptr, /*allow_exceptions=*/false);
     if (!reply.json.is_object()) reply.json = nlohmann::json();

@@ -2,9 +2,9 @@
 // The desktop's social network: a client for a Graph-style web service at an address set in the
 // settings (tools/social serves one for play and tests). Log-in posts this device's secret (kept in
 // the save) and the desktop player's name to "/login" and keeps the access token it gets, which
-// expires in time (log in again then); every graph request is then a POST to the path with
-// the token and the real method as form fields, so that the token never appears in an address (nor
-// in the log).
+// expires in time: a 401 reply drops it, so that the next social action logs in again. Every graph
+// request is then a POST to the path with the token and the real method as form fields, so that the
+// token never appears in an address (nor in the log).
 #include <memory>
 #include <string>
 

@@ -176,6 +176,43 @@ TEST_F(GraphSocialSdkTest, GraphErrorsAndPictures) {
   EXPECT_EQ(Ask(sdk, "no-slash").error, "a graph path starts with /");
 }
 
+TEST_F(GraphSocialSdkTest, ATokenTheServiceNoLongerKnowsLogsThePlayerOutUntilTheNextLogIn) {
+  GraphSocialSdk sdk(kEndpoint, "Ann");
+  LogIn(sdk);
+  const std::string base = kEndpoint;
+  http.Reply(base + "/me/scores", R"({"error":{"message":"score must be a whole number"}})", 400);
+  sdk.API("/me/scores", GraphMethod::POST, nullptr, {{"score", "x"}});
+  Engine::RunFrames(1);
+  EXPECT_TRUE(sdk.IsLoggedIn()) << "a refused request is no reason to log out";
+
+  http.Reply(base + "/me", R"({"error":{"message":"an active access token is needed","code":190}})", 401);
+  EXPECT_EQ(Ask(sdk, "/me").error, "an active access token is needed");
+  EXPECT_FALSE(sdk.IsLoggedIn()) << "the expired token is dropped";
+
+  // Logging in again brings a new token, and requests carry it.
+  http.Reply(base + "/login", R"({"access_token":"FRESH-456","id":"7"})");
+  sdk.LogInWithReadPermissions({}, nullptr);
+  Engine::RunFrames(1);
+  ASSERT_TRUE(sdk.IsLoggedIn());
+  http.Reply(base + "/me", R"({"id":"7","name":"Ann"})");
+  EXPECT_EQ(Ask(sdk, "/me").error, "");
+  EXPECT_EQ(Field(http.requests().back(), "access_token"), "FRESH-456");
+
+  // A 401 that answers the token a newer log-in has already replaced leaves the new token alone.
+  http.Hold(true);
+  http.Reply(base + "/login", R"({"access_token":"NEWEST-789","id":"7"})");
+  sdk.LogInWithReadPermissions({}, nullptr);
+  http.Reply(base + "/me", R"({"error":{"message":"an active access token is needed","code":190}})", 401);
+  sdk.API("/me", GraphMethod::GET, nullptr);
+  EXPECT_EQ(Field(http.requests().back(), "access_token"), "FRESH-456");
+  http.Release();
+  Engine::RunFrames(1);
+  EXPECT_TRUE(sdk.IsLoggedIn());
+  http.Reply(base + "/me", R"({"id":"7","name":"Ann"})");
+  Ask(sdk, "/me");
+  EXPECT_EQ(Field(http.requests().back(), "access_token"), "NEWEST-789");
+}
+
 TEST_F(GraphSocialSdkTest, WithoutAnEndpointNothingIsAskedAndEveryReplyFails) {
   for (const char* endpoint : {"", "ftp://social.test", "social.test"}) {
     SCOPED_TRACE(endpoint);
