@@ -28,6 +28,7 @@ import argparse
 import hashlib
 import json
 import logging
+import math
 import os
 import re
 import struct
@@ -72,9 +73,24 @@ def png(width, height, rgb):
     rows = bytearray()
     cx, cy, rad2 = width / 2, height * 0.42, (min(width, height) * 0.28) ** 2
     for y in range(height):
+        # The disc covers one span of each row: pixels x with (x - cx)^2 <= rad2 - (y - cy)^2.
+        # Built a span at a time, not a pixel at a time: a picture costs little beside its
+        # compression (a few milliseconds at the largest size), even for a stranger asking for many.
+        left = rad2 - (y - cy) ** 2
+        first = last = 0
+        if left >= 0:
+            half = math.sqrt(left)
+            first, last = max(0, math.ceil(cx - half)), min(width, math.floor(cx + half) + 1)
+            while first > 0 and (first - 1 - cx) ** 2 <= left:
+                first -= 1
+            while first < last and (first - cx) ** 2 > left:
+                first += 1
+            while last < width and (last - cx) ** 2 <= left:
+                last += 1
+            while last > first and (last - 1 - cx) ** 2 > left:
+                last -= 1
         rows.append(0)
-        for x in range(width):
-            rows.extend(light if (x - cx) ** 2 + (y - cy) ** 2 <= rad2 else dark)
+        rows.extend(dark * first + light * (last - first) + dark * (width - last))
 
     def chunk(kind, data):
         body = kind + data
