@@ -5,7 +5,8 @@ in a throwaway cluster):
   1. rank queries as the board grows: 1,000, 10,000 and 100,000 players with scores; the time of
      /me/rank (rank, and the players around) for players all over the board, one at a time;
   2. load: at 10,000 players, bounded concurrent clients posting scores and reading ranks and the
-     top of the board; requests a second and p50/p99 latency.
+     top of the board; requests a second (also as a share of the floor: the same clients asking
+     for "/", which touches no database) and p50/p99 latency.
 
     tools/social/bench_social_service.py [--seconds 10] [--clients 32] [--backends sqlite,postgresql]
 """
@@ -56,8 +57,12 @@ def fill(url, players, active, seed=1):
             raw.executemany("INSERT INTO scores (user_id, score, updated_at) VALUES (?, ?, ?)",
                             [(i, rng.randrange(1_000_000), t) for i in ids])
     if store.kind == "postgresql":
-        with store._transaction() as cur:
-            cur.execute("ANALYZE")
+        # A live server's autovacuum would have done this long since: statistics, and the
+        # visibility map that lets counts read the index alone.
+        import psycopg
+
+        with psycopg.connect(url, autocommit=True) as conn:
+            conn.execute("VACUUM ANALYZE")
     tokens = []
     for n in range(active):
         _, token, _ = store.log_in(f"{n:064x}", f"Active {n}", 3600)
@@ -98,7 +103,8 @@ def rank_times(base, tokens, samples):
 
 
 def load_worker(base, tokens, seconds, threads, seed, out):
-    """One client process: `threads` keep-alive connections, each a loop of the game's requests."""
+    """One client process: `threads` keep-alive connections, each a loop of the game's requests
+    (with no tokens, of requests for "/")."""
     results = []
     lock = threading.Lock()
     deadline = time.monotonic() + seconds
@@ -108,10 +114,12 @@ def load_worker(base, tokens, seconds, threads, seed, out):
         mine = []
         with Client(base) as c:
             while time.monotonic() < deadline:
-                token = rng.choice(tokens)
+                token = rng.choice(tokens) if tokens else None
                 roll = rng.random()
                 t = time.perf_counter()
-                if roll < 0.5:
+                if token is None:
+                    kind, r = "floor", c.get("/")
+                elif roll < 0.5:
                     kind, r = "post", c.post("/me/scores", {"access_token": token, "score": str(rng.randrange(1_200_000))})
                 elif roll < 0.8:
                     kind, r = "rank", c.post("/me/rank?around=5", {"access_token": token, "method": "get"})
@@ -144,7 +152,7 @@ def load(base, tokens, seconds, clients, processes):
     failed = sum(1 for _, _, status in results if status != 200)
     summary = {"requests": len(results), "rps": len(results) / elapsed, "failed": failed,
                "clients": per * processes}
-    for kind in ("all", "post", "rank", "top"):
+    for kind in ("all", "post", "rank", "top", "floor"):
         ms = [t for k, t, _ in results if kind in ("all", k)]
         summary[kind] = (percentile(ms, 50), percentile(ms, 99)) if ms else (0, 0)
     return summary
@@ -164,6 +172,13 @@ def main():
     cluster = None
     rank_rows, load_rows = [], []
     try:
+        # The floor: the same clients on "/", which touches no database, from an empty one.
+        service = Service(os.path.join(work.name, "floor.sqlite3"))
+        try:
+            load_rows.append(("floor (/, no database)", load(service.base, None, args.seconds, args.clients,
+                                                             args.processes)))
+        finally:
+            service.stop()
         for backend in args.backends.split(","):
             if backend == "postgresql" and cluster is None:
                 cluster = pgcluster.Cluster().start()
@@ -195,8 +210,10 @@ def main():
     print(f"\nLoad at {args.load_size:,} players, {args.seconds:g} s: half score posts, 3/10 ranks, 1/5 top 25:\n")
     print("| back end | clients | requests/s | failed | p50 ms | p99 ms | post p50/p99 | rank p50/p99 | top p50/p99 |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    floor = load_rows[0][1]["rps"]
     for backend, s in load_rows:
-        print(f"| {backend} | {s['clients']} | {s['rps']:.0f} | {s['failed']} | {s['all'][0]:.1f} | {s['all'][1]:.1f} | "
+        print(f"| {backend} | {s['clients']} | {s['rps']:.0f} ({s['rps'] / floor:.2f} of the floor) | {s['failed']} | "
+              f"{s['all'][0]:.1f} | {s['all'][1]:.1f} | "
               + " | ".join(f"{s[k][0]:.1f} / {s[k][1]:.1f}" for k in ("post", "rank", "top")) + " |")
 
 
