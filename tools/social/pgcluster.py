@@ -23,10 +23,12 @@ def server_bin():
 class Cluster:
     def __init__(self, user="nobody"):
         self.bin = server_bin()
-        self.dir = tempfile.mkdtemp(prefix="railrush-pg-")
+        root = os.geteuid() == 0
+        # As root, in /tmp: the unprivileged user could not reach a $TMPDIR in root's home.
+        self.dir = tempfile.mkdtemp(prefix="railrush-pg-", dir="/tmp" if root else None)
         self.data = os.path.join(self.dir, "data")
         self.as_user = []
-        if os.geteuid() == 0:
+        if root:
             entry = pwd.getpwnam(user)
             os.chown(self.dir, entry.pw_uid, entry.pw_gid)
             self.as_user = ["setpriv", f"--reuid={entry.pw_uid}", f"--regid={entry.pw_gid}", "--clear-groups", "--"]

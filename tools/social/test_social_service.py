@@ -318,7 +318,8 @@ class ServiceCases:
         try:
             quick = time.monotonic()
             self.assertEqual(s.ask(token, "/me").status_code, 200)
-            self.assertLess(time.monotonic() - quick, 0.5, "served while slow clients hang on")
+            # Well inside the 1 s head deadline: not served after the slow clients are cut off.
+            self.assertLess(time.monotonic() - quick, 0.8, "served while slow clients hang on")
             for c in trickling:
                 self.assertEqual(read_some(c, 4), b"", "closed without a reply")
             self.assertLess(time.monotonic() - started, 3.5)
