@@ -11,6 +11,7 @@
 #include "platform/social/SocialSdk.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
+#include "replay/RunArchive.h"
 #include "social/BuyADS.h"
 #include "social/Connectivity.h"
 #include "social/OffScreen.h"
@@ -231,12 +232,17 @@ rr::Routine fb::DelayedLoginCheck() {
 }
 
 void fb::Setscore(int value) {
+  // The run's record goes with the score, so that the service can replay it and take the best
+  // as proven; a best the save holds no record of goes alone, and a proving service turns it down.
+  rr::GraphForm form{{"score", std::to_string(value)}};
+  if (std::string record = RunArchive::BestRecordFor(value); !record.empty())
+    form.emplace_back("record", std::move(record));
   sdk().API(
       "/me/scores", rr::GraphMethod::POST,
       [](const rr::GraphResult& reply) {
         rr::Log::Info("cái j " + (reply.error.empty() ? reply.rawResult : reply.error));
       },
-      {{"score", std::to_string(value)}});
+      std::move(form));
   Getcoinallfrend();
 }
 

@@ -1,13 +1,19 @@
 // The whole social flow against the local Graph-style service on a free loopback port: the player
-// logs in from the leaderboard, posts the best score and sees it ranked among the seeded players.
+// logs in from the leaderboard, posts the best score and sees it ranked among the seeded players;
+// with a service that proves scores, the best goes with the record of its run, which the service
+// replays with the game's own program.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/LocalService.h"
 #include "platform/social/GraphSocialSdk.h"
+#include "platform/store/SqliteStore.h"
+#include "replay/RunArchive.h"
 #include "social/SocialFixture.h"
 
 namespace game::test {
@@ -18,8 +24,8 @@ class SocialServiceScenario : public SocialFixture {
   // Runs frames until `done` holds, for at most ten seconds of real time (the service answers in
   // milliseconds).
   template <class Done>
-  bool RunUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool RunUntil(Done done, int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       rr::Engine::RunFrames(1);
@@ -118,6 +124,105 @@ TEST_F(SocialServiceScenario, LogInPostTheBestAndSeeItRanked) {
   ASSERT_TRUE(Press("showbtn"));
   ASSERT_TRUE(RunUntil([&] { return Coins() == 300; }));
   EXPECT_EQ(store().GetInt("alowgetcoin"), 1);
+
+  rr::SocialSdk::SetCurrent(nullptr);
+  rr::Engine::Shutdown();
+  rr::HttpClient::SetCurrent(nullptr);
+}
+
+// A run the program played headless, as its save kept it.
+struct KeptRun {
+  int best = 0;
+  std::string record;
+};
+
+KeptRun PlayARun(const std::string& dir) {
+  const std::string script = dir + "/crash.txt";
+  std::ofstream(script) << "wait 32\npress btnplay\nwait 10\n";
+  const std::string cmd = std::string(RR_RAILRUSH_EXE) + " --headless --seed 3 --script " + script +
+                          " --data-dir " + dir + "/played >/dev/null 2>&1";
+  KeptRun kept;
+  if (std::system(cmd.c_str()) != 0) return kept;
+  auto save = rr::SqliteStore::Open(dir + "/played");
+  kept.best = save->GetInt("coinmuving");
+  if (save->GetInt(RunArchive::kBestScoreKey) == kept.best) kept.record = save->GetString(RunArchive::kBestKey);
+  return kept;
+}
+
+TEST_F(SocialServiceScenario, OnlyABestTheRecordOfItsRunProvesReachesTheBoard) {
+  const KeptRun run = PlayARun(dataDir());
+  ASSERT_GT(run.best, 0);
+  ASSERT_FALSE(run.record.empty()) << "the save keeps the record of its best run";
+  const std::string db = dataDir() + "/social.sqlite3";
+  rr::test::LocalService local(rr::test::SourceDir() + "/tools/social/social_service.py",
+                               {"--port", "0", "--db", db, "--seed", "Ann Smith=2000", "--verifier", RR_RAILRUSH_EXE,
+                                "--verify-jobs", "1", "--log-level", "warning", "--with-parent"});
+  ASSERT_TRUE(local.running()) << local.error();
+  rr::CurlHttpClient web;
+  rr::HttpClient::SetCurrent(&web);
+  rr::GraphSocialSdk network(local.base(), "Tess Runner");
+  rr::SocialSdk::SetCurrent(&network);
+  rr::Settings settings;
+  settings.connectivityTestUrl = local.base() + "/";
+  settings.socialEndpoint = local.base();
+  rr::Settings::SetCurrent(settings);
+  const auto keep = [&](int best, int recordScore, const std::string& record) {
+    store().SetInt("coinmuving", best);
+    store().SetInt(RunArchive::kBestScoreKey, recordScore);
+    store().SetString(RunArchive::kBestKey, record);
+    store().Flush();
+  };
+  keep(run.best, run.best, run.record);
+  Build();
+
+  // Logged in and back on the board: the best goes up with its record, and the service takes it.
+  ASSERT_TRUE(Press("btnleaderboard"));
+  Run(1.1);
+  ASSERT_TRUE(Press("btnlogin"));
+  ASSERT_TRUE(RunUntil([&] { return panel().name->text() == "Tess Runner"; }));
+  ASSERT_TRUE(Press("btnclosesocial"));
+  ASSERT_TRUE(Press("btnleaderboard"));
+  Run(1.1);
+  ASSERT_TRUE(RunUntil([&] { return rr::Log::CapturedContains("cái j {\"success\": true}"); }, 60));
+  const auto board = [&] {
+    bool replied = false;
+    std::string body;
+    network.API("/app/scores?fields=score,user.limit(5)", rr::GraphMethod::GET, [&](const rr::GraphResult& g) {
+      body = g.rawResult;
+      replied = true;
+    });
+    EXPECT_TRUE(RunUntil([&] { return replied; }));
+    return body;
+  };
+  const std::string proven = board();
+  EXPECT_NE(proven.find("\"score\": " + std::to_string(run.best)), std::string::npos) << proven;
+
+  // A better best the record does not prove is turned down, with the service's reason.
+  std::string damaged = run.record;
+  damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+  const int better = run.best + 1;
+  struct Forged {
+    const char* what;
+    int recordScore;
+    std::string record;
+    std::string reason;
+  } forged[] = {
+      {"a best the save holds no record of", run.best, run.record, "a new best needs the record of its run"},
+      {"a record kept for a score its run did not reach", better, run.record,
+       "the record replays to " + std::to_string(run.best) + ", not " + std::to_string(better)},
+      {"a damaged record", better, damaged, "checksum does not match"},
+  };
+  for (const Forged& f : forged) {
+    SCOPED_TRACE(f.what);
+    keep(better, f.recordScore, f.record);
+    rr::Log::StartCapture();
+    panel().Setscore(better);
+    EXPECT_TRUE(RunUntil([&] { return rr::Log::CapturedContains("cái j "); }, 60));
+    std::string log;
+    for (const std::string& line : rr::Log::Captured()) log += line + "\n";
+    EXPECT_NE(log.find(f.reason), std::string::npos) << log;
+  }
+  EXPECT_EQ(board(), proven) << "the board still shows the proven best";
 
   rr::SocialSdk::SetCurrent(nullptr);
   rr::Engine::Shutdown();
