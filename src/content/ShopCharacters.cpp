@@ -205,10 +205,15 @@ GameObject& BuildView(game::UImanager& ui, GameObject& menuScreen, GameObject& s
 GameObject& BuildCharacterShop(GameObject& canvas, game::UImanager& ui) {
   GameObject& screen = Panel("MEnubuy", canvas, Rgb(0, 0));
   // The 3D view shows through the top; the list and its buttons sit on a card below it.
-  GameObject& sky = Box("MEnubuy_back", screen, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(1080, 1920));
+  // Both run the window's whole width, however wide; what stands on the deck keeps to its middle.
+  GameObject& sky = Fill("MEnubuy_back", screen);
   Card(sky, Rgb(0x8ECAE6, 0.35f), 0).setRaycastTarget(false);
-  GameObject& deck = Box("MEnubuy_deck", screen, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0), Vec2(1080, 900));
-  Card(deck, Rgb(c::kNight, 0.96f), 0);
+  GameObject& deckBand = Box("MEnubuy_deckband", screen, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0), Vec2(0, 900));
+  auto& band = rr::ui::RectTransform::Of(deckBand);
+  band.SetAnchors(Vec2(0, 0), Vec2(1, 0));
+  band.setSizeDelta(Vec2(0, 900));
+  Card(deckBand, Rgb(c::kNight, 0.96f), 0);
+  GameObject& deck = Box("MEnubuy_deck", deckBand, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0), Vec2(1080, 900));
   auto& shop = screen.AddComponent<game::Canvatbuyshop>();
   shop.slotWidth = kSlot;
 

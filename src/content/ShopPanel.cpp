@@ -242,7 +242,7 @@ void BuildMenuButtons(game::UImanager& ui, GameObject& heroesView) {
   rr::ui::Button& shop = Press("btnopenshopinthemain", *menu, Vec2(0, 0.5f), Vec2(135, 300), Vec2(200, 200), "SHOP", 50,
                                c::kSun);
   shop.AddListener([&ui] { ui.onpenshop(); });
-  rr::ui::Button& heroes = Press("btnMe", *menu, Vec2(0, 0.5f), Vec2(135, 60), Vec2(200, 200), "HEROES", 44, 0x9B5DE5);
+  rr::ui::Button& heroes = Press("btnMe", *menu, Vec2(0, 0.5f), Vec2(135, 60), Vec2(200, 200), "HEROES", 42, 0x9B5DE5);
   rr::Ref<GameObject> view(&heroesView);
   heroes.AddListener([view] { OpenCharacterShop(view.get()); });
   rr::ui::Button& settings = Press("btnsetinginthemain", *menu, Vec2(0, 0.5f), Vec2(135, -180), Vec2(200, 200), "", 0,

@@ -71,6 +71,14 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
     r.max.y = r.min.y + size.y;
     return r;
   }
+  // The room the canvas under `o` lays out in, in its units (1080 × 1920 in a 9:16 window; wider or
+  // taller in others).
+  rr::Vec2 CanvasRoom(const rr::GameObject& o) const {
+    const rr::GameObject* g = &o;
+    while (g->parent() && !g->GetComponent<rr::ui::Canvas>()) g = g->parent();
+    const auto* canvas = g->GetComponent<rr::ui::Canvas>();
+    return canvas ? canvas->SizeFor(w_, h_) : rr::Vec2(rr::ui::Canvas::kReferenceWidth, rr::ui::Canvas::kReferenceHeight);
+  }
   static bool Overlap(const rr::ui::Rect& a, const rr::ui::Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
   }
@@ -103,8 +111,10 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
       EXPECT_LE(size.x, box.size().x + 1) << t->gameObject().name() << " \"" << t->text() << "\" is wider than its box";
       EXPECT_LE(size.y, box.size().y + 1) << t->gameObject().name() << " \"" << t->text() << "\" is taller than its box";
       const rr::ui::Rect ink = Ink(*t);
-      EXPECT_TRUE(ink.min.x >= 0 && ink.max.x <= 1080 && ink.min.y >= 0 && ink.max.y <= 1920)
-          << t->gameObject().name() << " leaves the screen";
+      const rr::Vec2 room = CanvasRoom(t->gameObject());
+      EXPECT_TRUE(ink.min.x >= 0 && ink.max.x <= room.x + 0.5f && ink.min.y >= 0 && ink.max.y <= room.y + 0.5f)
+          << t->gameObject().name() << " leaves the screen " << room.x << "x" << room.y << " at " << ink.min.x << ","
+          << ink.min.y << "-" << ink.max.x << "," << ink.max.y;
     }
     for (size_t i = 0; i < words.size(); ++i)
       for (size_t j = i + 1; j < words.size(); ++j)
@@ -198,7 +208,8 @@ TEST_P(ShopShots, ThePausePanelAndItsCountdown) {
   EXPECT_EQ(TextOf("delaysecon"), "2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, ShopShots, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(Phones, ShopShots, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1280, 720},
+                                                           std::pair{480, 640}, std::pair{2560, 1440}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

@@ -31,19 +31,26 @@ TEST_F(UiLayout, AnchorsPivotsAndStretchAtTwoWindowShapes) {
   RectTransform::Of(panel).Stretch(Vec2(20, 20), Vec2(-20, -20));
   GameObject& inner = GameObject::Create("inner", &badge);
   RectTransform::Of(inner).Stretch(Vec2(10, 10), Vec2(-10, -10));
+  using Match = Canvas::ScreenMatch;
   struct Case {
+    Match match;
     int w, h;
     float scale;
     Vec2 badgeMin, badgeMax, panelMin, panelMax;
   };
-  // 9:16 shows the reference canvas exactly (scale 0.5); a square window blends width and height:
-  // sqrt(1 × 0.5625) = 0.75, a canvas of 1440 × 1440 units.
+  // 9:16 shows the reference canvas exactly (scale 0.5). Other shapes show it whole: a square
+  // window is matched by its height (0.5625, a canvas of 1920 × 1920 units), a landscape one too
+  // (1280 × 720: 0.375, 3413 × 1920). Blending instead, a square window takes sqrt(1 × 0.5625) =
+  // 0.75, a canvas of 1440 × 1440 units that crops the reference's height.
   const Case cases[] = {
-      {540, 960, 0.5f, {840, 1780}, {1040, 1880}, {20, 20}, {1060, 1900}},
-      {1080, 1080, 0.75f, {1200, 1300}, {1400, 1400}, {20, 20}, {1420, 1420}},
+      {Match::Expand, 540, 960, 0.5f, {840, 1780}, {1040, 1880}, {20, 20}, {1060, 1900}},
+      {Match::Expand, 1080, 1080, 0.5625f, {1680, 1780}, {1880, 1880}, {20, 20}, {1900, 1900}},
+      {Match::Expand, 1280, 720, 0.375f, {3413.33f - 240, 1780}, {3413.33f - 40, 1880}, {20, 20}, {3393.33f, 1900}},
+      {Match::Blend, 1080, 1080, 0.75f, {1200, 1300}, {1400, 1400}, {20, 20}, {1420, 1420}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    canvas->setScreenMatch(c.match);
     Input::SetScreenSize(c.w, c.h);
     frame();
     EXPECT_FLOAT_EQ(canvas->ScaleFor(c.w, c.h), c.scale);

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/ui/UiSystem.h"
@@ -38,6 +39,7 @@ void Canvas::setReserved(float top, float bottom) {
 float Canvas::ScaleFor(int width, int height) const {
   const float w = std::log2(static_cast<float>(width > 0 ? width : 1) / reference_.x);
   const float h = std::log2(static_cast<float>(height > 0 ? height : 1) / reference_.y);
+  if (screenMatch_ == ScreenMatch::Expand) return std::exp2(std::min(w, h));
   return std::exp2(w + (h - w) * match_);
 }
 

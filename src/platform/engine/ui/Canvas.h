@@ -1,7 +1,7 @@
 #pragma once
-// The root of a UI tree: a reference canvas of 1080×1920 units scaled to the window. The scale
-// blends matching the width and matching the height (0 = width, 1 = height, 0.5 = halfway in log
-// space), so that a 9:16 window shows the reference canvas exactly and other shapes stay balanced.
+// The root of a UI tree: a reference canvas of 1080×1920 units scaled to the window: a 9:16 window
+// shows the reference canvas exactly, and other shapes show it whole with room to spare (or, by
+// choice, blend matching the width and the height; see ScreenMatch).
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/UiComponent.h"
 
@@ -16,6 +16,13 @@ class Canvas : public UiComponent {
   void setReferenceResolution(Vec2 r);
   float matchWidthOrHeight() const { return match_; }
   void setMatchWidthOrHeight(float m);
+  // Expand (the default) scales the reference canvas to fit inside the window, whatever its shape
+  // or orientation, so a screen laid out in the reference's 1080×1920 units is never cut off; the
+  // window's extra room goes to the edges. Blend scales by matchWidthOrHeight, which crops a
+  // window much wider or taller than 9:16.
+  enum class ScreenMatch { Expand, Blend };
+  ScreenMatch screenMatch() const { return screenMatch_; }
+  void setScreenMatch(ScreenMatch m) { screenMatch_ = m; }
   // Later canvases draw over earlier ones; equal orders keep the order they were shown in.
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order);
@@ -41,6 +48,7 @@ class Canvas : public UiComponent {
  private:
   Vec2 reference_{kReferenceWidth, kReferenceHeight};
   float match_ = 0.5f;
+  ScreenMatch screenMatch_ = ScreenMatch::Expand;
   int sortingOrder_ = 0;
   float reservedTop_ = 0;
   float reservedBottom_ = 0;
