@@ -233,10 +233,10 @@ class Social:
             record = proof.decode_record(one(form, "record"))
         except proof.Refused as e:
             raise GraphError(e.status, e.message)
-        best = self.store.best(user_id)
-        if best is not None and score <= best:
-            return 200, {"success": True}, None  # the best stands; nothing to prove
         if self.check is not None:
+            best = self.store.best(user_id)
+            if best is not None and score <= best:
+                return 200, {"success": True}, None  # the best stands; nothing to prove
             if not record:
                 raise GraphError(422, "a new best needs the record of its run")
             try:

@@ -79,7 +79,8 @@ def now():
 
 
 class Store:
-    """The service's data. Every method is one transaction; they may run on many threads."""
+    """The service's data. Every method that writes is one transaction; they may run on many
+    threads."""
 
     def __init__(self, url, pool_size=8):
         self.kind = "postgresql" if url.startswith(("postgresql://", "postgres://")) else "sqlite"
@@ -143,7 +144,9 @@ class Store:
     @contextmanager
     def _transaction(self, write=True):
         """A cursor inside one transaction, committed when the block ends, rolled back on error.
-        SQLite takes its write lock at the start of a writing one, so that two never deadlock."""
+        SQLite takes its write lock at the start of a writing one, so that two never deadlock.
+        PostgreSQL's reads run statement by statement: at READ COMMITTED each statement sees its
+        own snapshot inside a transaction too, so BEGIN and COMMIT would only cost round trips."""
         if self.kind == "postgresql":
             try:
                 conn = self._pool.get(timeout=10)
@@ -152,7 +155,10 @@ class Store:
             try:
                 if conn.closed or conn.broken:
                     conn = self._connect_postgresql()
-                with conn.transaction():
+                if write:
+                    with conn.transaction(), conn.cursor() as cur:
+                        yield _Cursor(cur, "%s")
+                else:
                     with conn.cursor() as cur:
                         yield _Cursor(cur, "%s")
             except self._psycopg.OperationalError as e:
