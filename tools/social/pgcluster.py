@@ -42,11 +42,20 @@ class Cluster:
 
     def start(self):
         self._run(f"{self.bin}/initdb", "-D", self.data, "-U", "railrush", "--auth=trust", "-E", "UTF8", "--no-sync")
+        self.resume()
+        return self
+
+    def resume(self):
+        """Starts the server of the cluster (again)."""
         options = f"-c listen_addresses='' -c unix_socket_directories={self.dir} -c fsync=on -c max_connections=200"
         self._run(f"{self.bin}/pg_ctl", "-D", self.data, "-l", os.path.join(self.dir, "log"), "-w", "-t", "60",
                   "-o", options, "start")
         self.started = True
-        return self
+
+    def crash(self):
+        """Stops the server at once, as a power cut would, keeping the cluster's files."""
+        self._run(f"{self.bin}/pg_ctl", "-D", self.data, "-m", "immediate", "-w", "stop")
+        self.started = False
 
     def url(self, database="postgres"):
         return f"postgresql://railrush@/{database}?host={self.dir}"

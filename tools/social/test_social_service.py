@@ -540,6 +540,27 @@ class PostgresqlService(ServiceCases, unittest.TestCase):
     def tearDownClass(cls):
         cls.backend.close()
 
+    def test_a_database_that_goes_away_is_answered_503_and_the_service_recovers(self):
+        cluster = self.backend.cluster
+        s = self.start("--db-pool", "2")
+        token = s.log_in(secret(1))["access_token"]
+        self.assertEqual(s.post("/me/scores", access_token=token, score="10").status_code, 200)
+        cluster.crash()
+        self.addCleanup(lambda: cluster.started or cluster.resume())
+        started = time.monotonic()
+        health = s.client.get("/healthz")
+        self.assertEqual((health.status_code, health.json()["ok"]), (503, False))
+        for _ in range(3):  # every pooled connection finds the server gone, and none hangs
+            r = s.post("/me/scores", access_token=token, score="20")
+            self.assertEqual(r.status_code, 503, r.text)
+            self.assertIn("try again", r.json()["error"]["message"])
+        self.assertLess(time.monotonic() - started, 5)
+        cluster.resume()
+        self.assertEqual(s.client.get("/healthz").json(),
+                         {"ok": True, "db": "postgresql", "schema": len(storage.MIGRATIONS)})
+        self.assertEqual(s.post("/me/scores", access_token=token, score="30").status_code, 200)
+        self.assertEqual(s.ask(token, "/me/scores").json()["data"][0]["score"], 30)
+
 
 class Schema(unittest.TestCase):
     """Migration of a SQLite file made by an earlier service, and files the service must not touch."""
