@@ -184,6 +184,8 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
       // Sound starts once the player sees the game: opening the output (the sound server, its
       // configuration, the device) takes tens of milliseconds that the first frame need not wait.
       AudioDevice::Open(/*silent=*/false);
+      // The programs the first frame did not need, before a frame waits for one.
+      renderer.Prepare();
     }
     if (stop || limit) break;
 

@@ -450,8 +450,103 @@ TEST_F(RenderScene, UiQuadsDrawOverTheSceneInOrder) {
   EXPECT_RGB(at(37, 70), 255, 0, 0, 3);
   EXPECT_RGB(at(10, 150), 255, 0, 0, 2);
   EXPECT_EQ(renderer_->stats().uiQuads, 5);
-  // Flat quads go with any texture: the sky, the scene and one UI draw.
-  EXPECT_EQ(renderer_->stats().drawCalls, 3);
+  // The scene, the sky, then one draw for each run of a kind: flat, rounded, flat, the two glyphs.
+  EXPECT_EQ(renderer_->stats().drawCalls, 6);
+}
+
+TEST_F(RenderScene, AnOpaqueUiBoxOverTheWholeScreenHidesTheSceneAndWhatCameBefore) {
+  camera(Vec3(0));
+  object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1), kNoMesh, 8);
+  UiDrawList& ui = UiDrawList::Current();
+  UiQuad under;  // drawn before the cover: never seen
+  under.min = Vec2(0);
+  under.max = Vec2(30, 30);
+  under.color = Vec4(1);
+  ui.Add(under);
+  UiQuad cover;
+  cover.min = Vec2(-5);
+  cover.max = Vec2(kW + 5, kH + 5);
+  cover.color = Vec4(0, 0, 1, 1);
+  ui.Add(cover);
+  UiQuad over = under;  // drawn after it: seen
+  over.color = Vec4(0, 1, 0, 1);
+  over.min = Vec2(50, 50);
+  over.max = Vec2(70, 70);
+  ui.Add(over);
+  render();
+  EXPECT_RGB(at(5, 5), 0, 0, 255, 2);
+  EXPECT_RGB(at(45, 100), 0, 0, 255, 2);
+  EXPECT_RGB(at(60, 60), 0, 255, 0, 2);
+  EXPECT_EQ(renderer_->stats().instances, 0) << "the scene is not drawn";
+  EXPECT_EQ(renderer_->stats().drawCalls, 1);
+
+  struct Case {
+    const char* why;
+    Vec4 color;
+    float radius;
+    Vec4 clip;
+  };
+  const Case seeThrough[] = {
+      {"see-through", Vec4(0, 0, 1, 0.5f), 0, Vec4(-1e9f, -1e9f, 1e9f, 1e9f)},
+      {"rounded corners", Vec4(0, 0, 1, 1), 40, Vec4(-1e9f, -1e9f, 1e9f, 1e9f)},
+      {"clipped", Vec4(0, 0, 1, 1), 0, Vec4(0, 10, kW, kH)},
+  };
+  for (const Case& c : seeThrough) {
+    SCOPED_TRACE(c.why);
+    ui.Clear();
+    cover.color = c.color;
+    cover.cornerRadius = c.radius;
+    cover.clip = c.clip;
+    ui.Add(cover);
+    render();
+    EXPECT_GT(renderer_->stats().instances, 0) << "the scene shows at some pixel, so it is drawn";
+    EXPECT_GT(at(1, 1).r, 100);
+  }
+}
+
+TEST_F(RenderScene, TheUiDrawnAgainFollowsEveryChangeOfItsListAndItsPictures) {
+  camera(Vec3(0));
+  UiDrawList& ui = UiDrawList::Current();
+  Texture picture;
+  picture.width = picture.height = 1;
+  picture.channels = 4;
+  picture.pixels = {255, 0, 0, 255};
+  const int tex = TextureRegistry::Add(picture);
+  UiQuad image;
+  image.min = Vec2(0);
+  image.max = Vec2(40, 40);
+  image.texture = tex;
+  ui.Add(image);
+  UiQuad box;
+  box.min = Vec2(50, 0);
+  box.max = Vec2(90, 40);
+  box.color = Vec4(0, 1, 0, 1);
+  ui.Add(box);
+  render();
+  EXPECT_RGB(at(20, 20), 255, 0, 0, 2);
+  EXPECT_RGB(at(70, 20), 0, 255, 0, 2);
+  render();  // nothing changed: the same picture
+  EXPECT_RGB(at(20, 20), 255, 0, 0, 2);
+  EXPECT_RGB(at(70, 20), 0, 255, 0, 2);
+
+  // The picture's pixels change, the list does not.
+  Texture* t = TextureRegistry::Get(tex);
+  t->pixels = {0, 0, 255, 255};
+  ++t->version;
+  render();
+  EXPECT_RGB(at(20, 20), 0, 0, 255, 2);
+
+  // The list changes: a colour and a place.
+  ui.Clear();
+  ui.Add(image);
+  box.color = Vec4(1, 1, 0, 1);
+  box.min = Vec2(50, 50);
+  box.max = Vec2(90, 90);
+  ui.Add(box);
+  render();
+  EXPECT_RGB(at(70, 70), 255, 255, 0, 2);
+  EXPECT_RGB(at(70, 20), 0, 0, 255, 2);  // the sky where the box was
+  TextureRegistry::Remove(tex);
 }
 
 TEST_F(RenderScene, ScreenshotsRoundTripThroughPng) {

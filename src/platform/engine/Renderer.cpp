@@ -137,62 +137,83 @@ void main() {
 )";
 
 // UI quads in window pixels (origin bottom left). The quad's geometry is cut to its clip rectangle
-// in the vertex stage; the rounded box is a distance field in the fragment stage, antialiased.
-constexpr const char* kUiVs = R"(#version 300 es
+// in the vertex stage. Each kind of quad has its own program, built from this source with the
+// kind's defines, so that a fragment pays only for what its quad needs: a flat box writes its
+// colour; ROUNDED adds the antialiased distance field of the corners; COVERAGE multiplies the alpha
+// by a glyph's coverage, IMAGE the colour by a picture. No fragment is discarded: a transparent one
+// blends to nothing.
+constexpr const char* kUiVsBody = R"(
 layout(location = 0) in vec4 i_rect;   // min xy, max xy
 layout(location = 1) in vec4 i_uv;     // min uv, max uv
 layout(location = 2) in vec4 i_color;
 layout(location = 3) in vec4 i_clip;   // min xy, max xy
-layout(location = 4) in vec2 i_params; // corner radius, mode (0 flat, 1 coverage, 2 image)
+layout(location = 4) in float i_radius;
 uniform vec2 u_screen;
-out vec2 v_local;
-out vec2 v_uv;
 flat out vec4 v_color;
+#if defined(COVERAGE) || defined(IMAGE)
+out vec2 v_uv;
+#endif
+#ifdef ROUNDED
+out vec2 v_local;
 flat out vec2 v_half;
-flat out vec2 v_params;
+flat out float v_radius;
+#endif
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   vec2 lo = max(i_rect.xy, i_clip.xy);
   vec2 hi = max(lo, min(i_rect.zw, i_clip.zw));
   vec2 p = mix(lo, hi, corner);
   vec2 size = max(i_rect.zw - i_rect.xy, vec2(1e-6));
-  vec2 t = (p - i_rect.xy) / size;
-  v_uv = mix(i_uv.xy, i_uv.zw, t);
+#if defined(COVERAGE) || defined(IMAGE)
+  v_uv = mix(i_uv.xy, i_uv.zw, (p - i_rect.xy) / size);
+#endif
+#ifdef ROUNDED
   v_half = size * 0.5;
   v_local = p - (i_rect.xy + v_half);
+  v_radius = min(i_radius, min(v_half.x, v_half.y));
+#endif
   v_color = i_color;
-  v_params = i_params;
   gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* kUiFs = R"(#version 300 es
+constexpr const char* kUiFsBody = R"(
 precision mediump float;
-in vec2 v_local;
-in vec2 v_uv;
 flat in vec4 v_color;
-flat in vec2 v_half;
-flat in vec2 v_params;
+#if defined(COVERAGE) || defined(IMAGE)
+in vec2 v_uv;
 uniform sampler2D u_texture;
+#endif
+#ifdef ROUNDED
+in vec2 v_local;
+flat in vec2 v_half;
+flat in float v_radius;
+#endif
 out vec4 o_color;
 void main() {
   vec4 c = v_color;
-  float radius = min(v_params.x, min(v_half.x, v_half.y));
-  if (radius > 0.0) {
-    vec2 q = abs(v_local) - v_half + radius;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
-  if (v_params.y > 1.5) c *= texture(u_texture, v_uv);
-  else if (v_params.y > 0.5) c.a *= texture(u_texture, v_uv).r;
-  if (c.a <= 0.0) discard;
+#ifdef ROUNDED
+  vec2 q = abs(v_local) - v_half + v_radius;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
+  c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
+#ifdef COVERAGE
+  c.a *= texture(u_texture, v_uv).r;
+#endif
+#ifdef IMAGE
+  c *= texture(u_texture, v_uv);
+#endif
   o_color = c;
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+// The kinds of UI quad, as bits of the program that draws them.
+constexpr uint32_t kUiFlat = 0, kUiRounded = 1, kUiCoverage = 2, kUiImage = 4, kUiKinds = 8;
+
+GLuint compile(GLenum type, const char* source, std::string& error, const char* prefix = nullptr) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[2] = {prefix ? prefix : "", source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -206,10 +227,10 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
-  const GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+GLuint link(const char* vs, const char* fs, std::string& error, const char* prefix = nullptr) {
+  const GLuint v = compile(GL_VERTEX_SHADER, vs, error, prefix);
   if (!v) return 0;
-  const GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  const GLuint f = compile(GL_FRAGMENT_SHADER, fs, error, prefix);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -251,7 +272,25 @@ struct UiInstance {
   float uv[4];
   float color[4];
   float clip[4];
-  float params[2];
+  float radius;
+};
+
+// Consecutive UI quads drawn by one call: the same kind, texture and blending.
+struct UiRun {
+  uint32_t kind;
+  bool blend;
+  int texture;              // TextureRegistry id, -1 for none
+  uint32_t textureVersion;  // of the pixels the run was made with
+  GLuint gl;
+  uint32_t first;
+  uint32_t count;
+};
+
+struct UiProgram {
+  GLuint id = 0;
+  GLint screen = -1;
+  bool tried = false;
+  int width = 0, height = 0;  // u_screen as last set
 };
 
 struct Visible {
@@ -298,12 +337,15 @@ void copyMatrix(const Mat4& m, float* out) { std::memcpy(out, &m[0][0], 16 * siz
 
 struct Renderer::Impl {
   bool ready = false;
-  GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, uiProgram = 0;
+  // Programs are built when first needed (the first frame, a loading screen, needs only the UI's);
+  // Prepare builds the rest.
+  GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0;
+  bool meshTried = false, skyTried = false, shadowTried = false;
+  UiProgram uiPrograms[kUiKinds];
   GLint meshView = -1, meshProjection = -1, meshToSun = -1, meshSunColor = -1, meshAmbient = -1, meshFogColor = -1,
         meshFog = -1;
   GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTop = -1, skyBottom = -1;
   GLint shadowView = -1, shadowProjection = -1, shadowFog = -1;
-  GLint uiScreen = -1, uiTexture = -1;
   GLuint emptyVao = 0, instanceVbo = 0, shadowVao = 0, shadowVbo = 0, uiVao = 0, uiVbo = 0;
   GLsizeiptr instanceCapacity = 0, shadowCapacity = 0, uiCapacity = 0;
 
@@ -316,6 +358,8 @@ struct Renderer::Impl {
   std::vector<MeshInstance> instances;
   std::vector<ShadowInstance> shadows;
   std::vector<UiInstance> ui;
+  std::vector<UiRun> uiRuns;
+  uint64_t uiListVersion = ~uint64_t{0};  // the draw list that ui and uiRuns were made from
   std::vector<const Visible*> receivers;
   RenderStats stats;
   bool warnedTexture = false;
@@ -339,7 +383,7 @@ struct Renderer::Impl {
     glDeleteProgram(meshProgram);
     glDeleteProgram(skyProgram);
     glDeleteProgram(shadowProgram);
-    glDeleteProgram(uiProgram);
+    for (const UiProgram& p : uiPrograms) glDeleteProgram(p.id);
     const GLuint vaos[] = {emptyVao, shadowVao, uiVao};
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {instanceVbo, shadowVbo, uiVbo};
@@ -364,27 +408,8 @@ struct Renderer::Impl {
       error = std::string("OpenGL ES 3.0 is needed; the context offers \"") + version + "\"";
       return false;
     }
-    if (!(meshProgram = link(kMeshVs, kMeshFs, error))) return false;
-    if (!(skyProgram = link(kSkyVs, kSkyFs, error))) return false;
-    if (!(shadowProgram = link(kShadowVs, kShadowFs, error))) return false;
-    if (!(uiProgram = link(kUiVs, kUiFs, error))) return false;
-    meshView = glGetUniformLocation(meshProgram, "u_view");
-    meshProjection = glGetUniformLocation(meshProgram, "u_projection");
-    meshToSun = glGetUniformLocation(meshProgram, "u_toSun");
-    meshSunColor = glGetUniformLocation(meshProgram, "u_sunColor");
-    meshAmbient = glGetUniformLocation(meshProgram, "u_ambient");
-    meshFogColor = glGetUniformLocation(meshProgram, "u_fogColor");
-    meshFog = glGetUniformLocation(meshProgram, "u_fog");
-    skyForward = glGetUniformLocation(skyProgram, "u_forward");
-    skyRight = glGetUniformLocation(skyProgram, "u_right");
-    skyUp = glGetUniformLocation(skyProgram, "u_up");
-    skyTop = glGetUniformLocation(skyProgram, "u_top");
-    skyBottom = glGetUniformLocation(skyProgram, "u_bottom");
-    shadowView = glGetUniformLocation(shadowProgram, "u_view");
-    shadowProjection = glGetUniformLocation(shadowProgram, "u_projection");
-    shadowFog = glGetUniformLocation(shadowProgram, "u_fog");
-    uiScreen = glGetUniformLocation(uiProgram, "u_screen");
-    uiTexture = glGetUniformLocation(uiProgram, "u_texture");
+    // The flat UI program proves that the context compiles our shaders; the others follow when needed.
+    if (!buildUiProgram(kUiFlat, error)) return false;
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -410,6 +435,81 @@ struct Renderer::Impl {
     ready = glGetError() == GL_NO_ERROR;
     if (!ready) error = "setting up the GL buffers failed";
     return ready;
+  }
+
+  // Each program once, on its first use; a failure is logged once and its pass is left out.
+  bool ensure(GLuint& program, bool& tried, const char* vs, const char* fs, const char* what) {
+    if (tried) return program != 0;
+    tried = true;
+    std::string error;
+    program = link(vs, fs, error);
+    if (!program) Log::Error(std::string("the ") + what + " shader cannot be built: " + error);
+    return program != 0;
+  }
+
+  bool ensureMesh() {
+    if (meshTried) return meshProgram != 0;
+    if (!ensure(meshProgram, meshTried, kMeshVs, kMeshFs, "mesh")) return false;
+    meshView = glGetUniformLocation(meshProgram, "u_view");
+    meshProjection = glGetUniformLocation(meshProgram, "u_projection");
+    meshToSun = glGetUniformLocation(meshProgram, "u_toSun");
+    meshSunColor = glGetUniformLocation(meshProgram, "u_sunColor");
+    meshAmbient = glGetUniformLocation(meshProgram, "u_ambient");
+    meshFogColor = glGetUniformLocation(meshProgram, "u_fogColor");
+    meshFog = glGetUniformLocation(meshProgram, "u_fog");
+    return true;
+  }
+
+  bool ensureSky() {
+    if (skyTried) return skyProgram != 0;
+    if (!ensure(skyProgram, skyTried, kSkyVs, kSkyFs, "sky")) return false;
+    skyForward = glGetUniformLocation(skyProgram, "u_forward");
+    skyRight = glGetUniformLocation(skyProgram, "u_right");
+    skyUp = glGetUniformLocation(skyProgram, "u_up");
+    skyTop = glGetUniformLocation(skyProgram, "u_top");
+    skyBottom = glGetUniformLocation(skyProgram, "u_bottom");
+    return true;
+  }
+
+  bool ensureShadow() {
+    if (shadowTried) return shadowProgram != 0;
+    if (!ensure(shadowProgram, shadowTried, kShadowVs, kShadowFs, "shadow")) return false;
+    shadowView = glGetUniformLocation(shadowProgram, "u_view");
+    shadowProjection = glGetUniformLocation(shadowProgram, "u_projection");
+    shadowFog = glGetUniformLocation(shadowProgram, "u_fog");
+    return true;
+  }
+
+  bool buildUiProgram(uint32_t kind, std::string& error) {
+    UiProgram& p = uiPrograms[kind];
+    p.tried = true;
+    std::string prefix = "#version 300 es\n";
+    if (kind & kUiRounded) prefix += "#define ROUNDED\n";
+    if (kind & kUiCoverage) prefix += "#define COVERAGE\n";
+    if (kind & kUiImage) prefix += "#define IMAGE\n";
+    p.id = link(kUiVsBody, kUiFsBody, error, prefix.c_str());
+    if (!p.id) return false;
+    p.screen = glGetUniformLocation(p.id, "u_screen");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "u_texture"), 0);
+    return true;
+  }
+
+  UiProgram* uiProgram(uint32_t kind) {
+    UiProgram& p = uiPrograms[kind];
+    if (!p.tried) {
+      std::string error;
+      if (!buildUiProgram(kind, error)) Log::Error("a UI shader cannot be built: " + error);
+    }
+    return p.id ? &p : nullptr;
+  }
+
+  // Builds the programs no frame has needed yet, so that none waits for one later.
+  void prepare() {
+    ensureMesh();
+    ensureSky();
+    ensureShadow();
+    for (uint32_t kind : {kUiRounded, kUiCoverage, kUiImage, kUiRounded | kUiImage}) uiProgram(kind);
   }
 
   // Uploads a mesh the first time it is drawn and again whenever it changes.
@@ -572,7 +672,11 @@ struct Renderer::Impl {
     stats = RenderStats{};
     width = std::max(width, 1);
     height = std::max(height, 1);
-    const Camera* camera = Camera::main();
+    buildUi(width, height);
+    // A screen the UI covers whole (the loading screen, a full-screen advert) hides the scene: it
+    // is not drawn at all.
+    const Camera* camera = uiCovers ? nullptr : Camera::main();
+    visible.clear();
     if (camera) collect(*camera);
     // Multisampling smooths the edges of the scene's meshes. The sky and the UI (whose shapes
     // smooth their own edges) gain nothing from it, so a frame without meshes, such as the loading
@@ -587,7 +691,8 @@ struct Renderer::Impl {
     glClearColor(rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (camera) drawScene(*camera, rs);
+    if (camera && !visible.empty()) drawScene(*camera, rs);
+    else if (camera) drawSkyAlone(*camera, rs);
     drawUi(width, height);
     glBindVertexArray(0);
     if (smoothed) resolve(width, height);
@@ -599,6 +704,7 @@ struct Renderer::Impl {
     // The visible meshes were collected before the frame began.
     const float fogScale = rs.fogEnd > rs.fogStart ? 1.0f / (rs.fogEnd - rs.fogStart) : 0.0f;
     const Vec3 toSun = -glm::normalize(rs.sunDirection);
+    if (!ensureMesh()) return;
     glUseProgram(meshProgram);
     glUniformMatrix4fv(meshView, 1, GL_FALSE, &view[0][0]);
     glUniformMatrix4fv(meshProjection, 1, GL_FALSE, &projection[0][0]);
@@ -631,7 +737,15 @@ struct Renderer::Impl {
     glDisable(GL_DEPTH_TEST);
   }
 
+  // A camera with nothing in view still shows its sky.
+  void drawSkyAlone(const Camera& camera, const RenderSettings& rs) {
+    drawSky(camera, rs);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+  }
+
   void drawSky(const Camera& camera, const RenderSettings& rs) {
+    if (!ensureSky()) return;
     const Mat3 basis = glm::mat3_cast(glm::normalize(camera.transform().rotation()));
     // An orthographic camera has parallel rays; it gets the gradient of a 60 degree view.
     const float halfHeight = camera.orthographic ? std::tan(glm::radians(30.0f))
@@ -744,6 +858,7 @@ struct Renderer::Impl {
 
   // Each caster gets a blob on the highest receiving surface under its centre, fading as it rises.
   void drawShadows(const Mat4& view, const Mat4& projection, float fogStart, float fogScale) {
+    if (!ensureShadow()) return;
     const RenderSettings& rs = RenderSettings::current();
     shadows.clear();
     receivers.clear();
@@ -790,52 +905,76 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
   }
 
-  // The UI list in order; consecutive quads share a draw while they need no other texture (flat
-  // quads go with anything).
-  void drawUi(int width, int height) {
-    const auto& quads = UiDrawList::Current().quads();
-    if (quads.empty()) return;
+  // The UI list in order, cut into runs of quads of the same kind, texture and blending, each one
+  // draw. Made again only when the list, a texture it shows or the window's size changes.
+  uint64_t uiUsedWidth = 0, uiUsedHeight = 0;
+  uint32_t uiCoverFrom = 0;  // the first instance drawn: the last one that covers the screen whole
+  bool uiCovers = false;
+
+  bool uiTexturesCurrent() const {
+    for (const UiRun& run : uiRuns) {
+      if (run.texture < 0) continue;
+      const Texture* t = TextureRegistry::Get(run.texture);
+      if (!t || t->version != run.textureVersion) return false;
+    }
+    return true;
+  }
+
+  void buildUi(int width, int height) {
+    const UiDrawList& list = UiDrawList::Current();
+    const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
+    if (list.version() == uiListVersion && w == uiUsedWidth && h == uiUsedHeight && uiTexturesCurrent()) return;
+    uiListVersion = list.version();
+    uiUsedWidth = w;
+    uiUsedHeight = h;
     ui.clear();
-    batches.clear();
-    GLuint bound = 0;
-    uint32_t runStart = 0;
-    auto closeRun = [&](uint32_t end) {
-      if (end > runStart) batches.push_back({bound, runStart, end - runStart, 0});
-      runStart = end;
-    };
-    for (const UiQuad& q : quads) {
-      float mode = 0;
+    uiRuns.clear();
+    uiCoverFrom = 0;
+    uiCovers = false;
+    for (const UiQuad& q : list.quads()) {
+      uint32_t kind = q.cornerRadius > 0 ? kUiRounded : kUiFlat;
+      GLuint tex = 0;
+      uint32_t textureVersion = 0;
       if (q.texture >= 0) {
-        const GLuint tex = gpuTexture(q.texture);
+        tex = gpuTexture(q.texture);
         if (!tex) {
           if (!warnedTexture) Log::Warning("a UI quad names texture " + std::to_string(q.texture) + ", which is not there; skipped");
           warnedTexture = true;
           continue;
         }
         const Texture* t = TextureRegistry::Get(q.texture);
-        mode = t->channels == 1 ? 1.0f : 2.0f;
-        if (tex != bound) {
-          if (bound != 0) closeRun(static_cast<uint32_t>(ui.size()));
-          bound = tex;
-        }
+        kind |= t->channels == 1 ? kUiCoverage : kUiImage;
+        textureVersion = t->version;
       }
+      const bool opaque = kind == kUiFlat && q.color.a >= 1;
+      if (opaque && coversScreen(q, width, height)) {
+        uiCoverFrom = static_cast<uint32_t>(ui.size());
+        uiCovers = true;
+      }
+      if (uiRuns.empty() || uiRuns.back().kind != kind || uiRuns.back().gl != tex || uiRuns.back().blend == opaque)
+        uiRuns.push_back({kind, !opaque, q.texture, textureVersion, tex, static_cast<uint32_t>(ui.size()), 0});
+      ++uiRuns.back().count;
       ui.push_back({{q.min.x, q.min.y, q.max.x, q.max.y},
                     {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y},
                     {q.color.r, q.color.g, q.color.b, q.color.a},
                     {q.clip.x, q.clip.y, q.clip.z, q.clip.w},
-                    {q.cornerRadius, mode}});
+                    q.cornerRadius});
     }
-    closeRun(static_cast<uint32_t>(ui.size()));
-    stats.uiQuads = static_cast<int>(ui.size());
+    if (!ui.empty()) upload(uiVbo, uiCapacity, ui.data(), static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)));
+  }
+
+  static bool coversScreen(const UiQuad& q, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    return q.min.x <= 0 && q.min.y <= 0 && q.max.x >= w && q.max.y >= h && q.clip.x <= 0 && q.clip.y <= 0 &&
+           q.clip.z >= w && q.clip.w >= h;
+  }
+
+  void drawUi(int width, int height) {
+    stats.uiQuads = static_cast<int>(ui.size() - uiCoverFrom);
     if (ui.empty()) return;
-    upload(uiVbo, uiCapacity, ui.data(), static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram);
-    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uiTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
@@ -843,15 +982,36 @@ struct Renderer::Impl {
       glEnableVertexAttribArray(i);
       glVertexAttribDivisor(i, 1);
     }
-    for (const Batch& run : batches) {
-      const size_t base = static_cast<size_t>(run.first) * sizeof(UiInstance);
+    GLuint used = 0;
+    int blending = -1;
+    for (const UiRun& run : uiRuns) {
+      if (run.first + run.count <= uiCoverFrom) continue;  // under a quad that hides the screen
+      const uint32_t first = std::max(run.first, uiCoverFrom);
+      const uint32_t count = run.first + run.count - first;
+      UiProgram* program = uiProgram(run.kind);
+      if (!program) continue;
+      if (program->id != used) {
+        glUseProgram(program->id);
+        used = program->id;
+      }
+      if (program->width != width || program->height != height) {
+        glUniform2f(program->screen, static_cast<float>(width), static_cast<float>(height));
+        program->width = width;
+        program->height = height;
+      }
+      if (static_cast<int>(run.blend) != blending) {
+        if (run.blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        blending = run.blend;
+      }
+      const size_t base = static_cast<size_t>(first) * sizeof(UiInstance);
       glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, rect)));
       glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, uv)));
       glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, color)));
       glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, clip)));
-      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, params)));
-      glBindTexture(GL_TEXTURE_2D, run.key);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+      glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, radius)));
+      if (run.gl) glBindTexture(GL_TEXTURE_2D, run.gl);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
       ++stats.drawCalls;
     }
     glDisable(GL_BLEND);
@@ -913,6 +1073,11 @@ int Renderer::SetMultisamplesFor(int setting) {
             " (" + why + ")");
   SetMultisamples(samples);
   return samples;
+}
+
+void Renderer::Prepare() {
+  DriverAllocationScope driverScope;
+  if (impl_->ready) impl_->prepare();
 }
 
 void Renderer::Render(int width, int height) {

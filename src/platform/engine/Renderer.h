@@ -3,8 +3,9 @@
 // the sky gradient, then the main camera's view — mesh renderers culled against its frustum and
 // per-layer distances, drawn instanced in one call per mesh and material kind, lit by one sun and
 // ambient light, fogged toward the horizon — then blob shadows, see-through materials, and last the
-// UI toolkit's quads (rounded boxes, images, text). Needs a current GL context (see Window); once
-// warm it allocates nothing per frame.
+// UI toolkit's quads (flat and rounded boxes, text, images, each kind by its own program). A UI
+// that covers the screen whole with an opaque box hides the scene, which is then not drawn. Needs a
+// current GL context (see Window); once warm it allocates nothing per frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,9 +30,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and makes the buffers, in the current context. False (with the reason)
-  // when the context lacks what we need.
+  // Compiles the UI's flat program and makes the buffers, in the current context. False (with the
+  // reason) when the context lacks what we need. The other programs are built when a frame first
+  // needs them, or by Prepare.
   bool Init(std::string& error);
+  // Builds every program no frame has needed yet (a window calls it once its first frame shows).
+  void Prepare();
   bool ready() const;
   // Smoothing: draw each frame that shows meshes into a multisampled buffer of `samples` samples
   // (0: none) of the framebuffer's size, and resolve it into the framebuffer at the end of Render.

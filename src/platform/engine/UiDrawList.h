@@ -23,12 +23,21 @@ struct UiQuad {
 class UiDrawList {
  public:
   static UiDrawList& Current();
-  void Clear() { quads_.clear(); }
-  void Add(const UiQuad& q) { quads_.push_back(q); }
+  void Clear() {
+    quads_.clear();
+    ++version_;
+  }
+  void Add(const UiQuad& q) {
+    quads_.push_back(q);
+    ++version_;
+  }
   const std::vector<UiQuad>& quads() const { return quads_; }
+  // Changes whenever the list does, so that a reader can keep what it made of it.
+  uint64_t version() const { return version_; }
 
  private:
   std::vector<UiQuad> quads_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace rr
