@@ -92,6 +92,11 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
   auto* benchOpt = cli.add_option("--bench-render", benchFrames,
                                   "Render a fixed busy scene offscreen for N frames and print frame times and draw calls")
                        ->check(number(true, true));
+  auto* sceneOpt = cli.add_option("--bench-scene", o.benchScene,
+                                  "What --bench-render draws: run (the busy scene, the default), menu, loading (the "
+                                  "game's own screens) or ad-over-run (a full-screen advert over the busy scene)")
+                       ->check(CLI::IsMember({"run", "menu", "loading", "ad-over-run"}));
+  sceneOpt->needs(benchOpt);
   std::string keys;
   for (const std::string_view k : Settings::Keys()) keys += (keys.empty() ? "" : ", ") + std::string(k);
   cli.add_option("--set", o.settings,
@@ -218,14 +223,11 @@ int Main(int argc, char** argv) {
   if (options.verifying) Log::SetEchoToStderr(false);
   else if (!replaying) openLog(dataDir);
   installSystems(options);
-  if (options.benchRenderFrames) {
-    const int code = RunRenderBench(options);
-    Engine::Shutdown();
-    return code;
-  }
 
+  // The render benchmark draws the game's own screens on a save of its own that it leaves nothing in.
+  const bool bench = options.benchRenderFrames.has_value();
   std::unique_ptr<SqliteStore> store =
-      dataDir.empty() ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
+      dataDir.empty() || bench ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
   KeyValueStore::SetCurrent(store.get());
   // The interface's pictures of the models are drawn at the first start and read back after.
   content::Thumbnails::SetCacheDir(dataDir.empty() ? std::string() : dataDir + "/icons");
@@ -233,7 +235,7 @@ int Main(int argc, char** argv) {
   if (replaying) SeedStore(replayed, *store);
   StateDump::Register("store", storeState);
   // Web requests, the phone's services and house adverts; a headless run launches nothing.
-  DesktopServices services({.headless = options.headless || replaying,
+  DesktopServices services({.headless = options.headless || replaying || bench,
                             .seed = options.seed,
                             .advertsCloseThemselves = options.advertsCloseThemselves});
 
@@ -243,6 +245,14 @@ int Main(int argc, char** argv) {
   std::optional<InputReplayer> replayer;
   if (replaying) replayer.emplace(replayed);
   const int first = content::RegisterScenes();
+  if (bench) {
+    const int code = RunRenderBench(options, first);
+    InputRecorder::Stop();
+    Engine::Shutdown();
+    StateDump::Clear();
+    KeyValueStore::SetCurrent(nullptr);
+    return code;
+  }
   SceneManager::LoadScene(first);
   SceneManager::ProcessPending();
 

@@ -21,6 +21,7 @@ struct AppOptions {
   std::string screenshotPath;
   std::optional<double> screenshotAt;  // game time of the screenshot
   std::optional<int> benchRenderFrames;
+  std::string benchScene = "run";  // run, menu, loading or ad-over-run
   std::vector<std::string> settings;  // KEY=VALUE overrides of settings.json
   int width = 540;
   int height = 960;

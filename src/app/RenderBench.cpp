@@ -9,6 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/WindowedRun.h"
+#include "content/HouseAdScreen.h"
+#include "platform/ads/HouseAdNetwork.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -18,8 +20,11 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Screenshot.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Window.h"
+#include "platform/engine/ui/UiSystem.h"
 #include "platform/settings/Settings.h"
 
 namespace rr::app {
@@ -275,6 +280,33 @@ void buildScene(std::vector<GameObject*>& coins) {
   guard.GetComponent<MeshRenderer>()->castsShadow = true;
 }
 
+// The game's own screen as a player reaches it from launch: the loading screen part-way through
+// its bar, or the main menu with the advert it opens on closed. False if it never shows.
+bool stageGameScreen(int firstScene, bool menu) {
+  SceneManager::LoadScene(firstScene);
+  SceneManager::ProcessPending();
+  auto shown = [](const char* panel) {
+    const std::vector<std::string> panels = ui::ShownPanels();
+    return std::find(panels.begin(), panels.end(), panel) != panels.end();
+  };
+  constexpr double kLimit = 60;  // seconds of game time, for the fixed loading pace too
+  while (Time::time() < kLimit) {
+    Engine::Frame(Time::kFixedFrame);
+    if (!menu && Time::time() >= 0.2) return shown("panelloadingscene");
+    if (menu && shown("panelmain") && !shown("paneloading")) break;
+  }
+  if (!menu || Time::time() >= kLimit) return false;
+  content::HouseAdScreen::Instance().CloseCard();
+  Engine::Frame(Time::kFixedFrame);
+  return true;
+}
+
+// A full-screen house advert as the run shows one, laid out over the busy scene.
+void showAdvert() {
+  content::HouseAdScreen::Instance().ShowCard(HouseAdNetwork::Creatives().front(), {}, {});
+  ui::UiSystem::BuildDrawList();
+}
+
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -284,7 +316,7 @@ double percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int RunRenderBench(const AppOptions& options) {
+int RunRenderBench(const AppOptions& options, int firstScene) {
   const int frames = options.benchRenderFrames.value_or(300);
   WindowConfig config;
   config.width = options.width;
@@ -306,9 +338,17 @@ int RunRenderBench(const AppOptions& options) {
     return 1;
   }
   const int w = window.drawableWidth(), h = window.drawableHeight();
-  Engine::DestroyAllInScene(true);
+  const std::string& scene = options.benchScene;
+  const bool busyScene = scene == "run" || scene == "ad-over-run";
   std::vector<GameObject*> coins;
-  buildScene(coins);
+  if (busyScene) {
+    Engine::DestroyAllInScene(true);
+    buildScene(coins);
+    if (scene == "ad-over-run") showAdvert();
+  } else if (!stageGameScreen(firstScene, scene == "menu")) {
+    std::fprintf(stderr, "railrush: the %s screen never showed\n", scene.c_str());
+    return 1;
+  }
 
   // The window's smoothing on this renderer (msaa_samples, auto unless set). The scene is timed
   // straight into the framebuffer, then smoothed: as the window draws it when it smooths, else 4x,
@@ -316,6 +356,8 @@ int RunRenderBench(const AppOptions& options) {
   const int windowSamples = renderer.SetMultisamplesFor(Settings::Current().msaaSamples);
   const int smoothedSamples = windowSamples > 0 ? windowSamples : 4;
   for (const int samples : {0, smoothedSamples}) {
+    // The game's own screens are timed as the window here draws them.
+    if (samples != 0 && scene != "run") break;
     renderer.SetMultisamples(samples);
     std::vector<double> times;
     times.reserve(static_cast<size_t>(frames));
@@ -341,10 +383,10 @@ int RunRenderBench(const AppOptions& options) {
       window.Swap();
     }
     if (samples == 0)
-      std::printf("render bench %dx%d, %d frames: %d objects drawn, %d culled, %d triangles, %d shadows, %d draw calls; "
-                  "frame median %.2f ms, p99 %.2f ms\n",
-                  w, h, frames, last.instances, last.culled, last.triangles, last.shadows, last.drawCalls,
-                  percentile(times, 50), percentile(times, 99));
+      std::printf("render bench %s %dx%d, %d frames: %d objects drawn, %d culled, %d triangles, %d shadows, %d UI quads, "
+                  "%d draw calls; frame median %.2f ms, p99 %.2f ms\n",
+                  scene.c_str(), w, h, frames, last.instances, last.culled, last.triangles, last.shadows, last.uiQuads,
+                  last.drawCalls, percentile(times, 50), percentile(times, 99));
     else
       std::printf("render bench smoothed %dx%s%s: frame median %.2f ms, p99 %.2f ms\n", samples,
                   windowSamples > 0 ? " as in the window" : " (the window here draws unsmoothed)",

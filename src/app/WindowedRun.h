@@ -20,11 +20,13 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
 // Input's screen size and saves it as a PNG. For headless runs that want a picture.
 bool RenderOffscreenScreenshot(const std::string& path, std::string& error);
 
-// Builds a fixed busy scene (track, trains, barriers, coins, scenery), renders it offscreen for
-// options.benchRenderFrames frames at options.width × options.height and prints the median and
-// 99th percentile frame times and the draw calls; then as many frames smoothed as the window draws
-// them, and their times. With --screenshot it also saves the last unsmoothed frame.
-// Replaces whatever scene is loaded. Returns the exit code.
-int RunRenderBench(const AppOptions& options);
+// Renders one screen offscreen for options.benchRenderFrames frames at options.width ×
+// options.height and prints the median and 99th percentile frame times and the draw calls. The
+// screen is options.benchScene: "run", a fixed busy scene (track, trains, barriers, coins,
+// scenery), then as many frames smoothed as the window draws them; "ad-over-run", the same with a
+// full-screen house advert over it; "loading" and "menu", the game's own loading screen half-way
+// and its main menu, reached from `firstScene` as at launch. With --screenshot it also saves the
+// last unsmoothed frame. Replaces whatever scene is loaded. Returns the exit code.
+int RunRenderBench(const AppOptions& options, int firstScene);
 
 }  // namespace rr::app
