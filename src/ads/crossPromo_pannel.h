@@ -1,38 +1,17 @@
 #pragma once
 // A rotating panel with the header picture of one of the maker's other apps. A tap opens the shown
 // app's store page and reports the visit to the maker's bridge.
-#include <optional>
-
-#include "ads/crosspromoPicture.h"
-#include "ads/inappmodel.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-
-namespace rr::ui {
-class Image;
-}
+#include "ads/crosspromoRotator.h"
 
 namespace game {
 
-class crossPromo_pannel : public rr::Component {
+class crossPromo_pannel : public crosspromoRotator {
  public:
-  rr::Ref<rr::ui::Image> button;
-  std::optional<inappmodel> model;
-
-  void Awake() override;
-  void setKids(bool status);
-  rr::Routine LoadPost();
-  void IniUi();
-  void UpdateUi();
-  rr::Routine showbuttonimage();
   void BannerClick();
-  void close();
 
-  const crosspromoPicture& picture() const { return picture_; }
-
- private:
-  rr::Routine rotation();
-  crosspromoPicture picture_;
+ protected:
+  const std::string& pictureOf(const inappmodel& app) const override { return app.HeaderImage; }
+  void noApps() override;
 };
 
 }  // namespace game

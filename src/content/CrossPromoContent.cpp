@@ -25,8 +25,9 @@ std::string suffix(int& made) {
   return made == 1 ? std::string() : " " + std::to_string(made);
 }
 
-template <class C>
-void onClick(rr::ui::Button& button, C& component, void (C::*operation)()) {
+// `B` is C or a base of it: the rotators' close() is their shared base's.
+template <class C, class B>
+void onClick(rr::ui::Button& button, C& component, void (B::*operation)()) {
   rr::Ref<C> target(component);
   button.AddListener([target, operation] {
     if (C* c = target.get()) (c->*operation)();
