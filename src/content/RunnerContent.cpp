@@ -15,6 +15,7 @@
 #include "platform/engine/SphereCollider.h"
 #include "platform/engine/StateDump.h"
 #include "runner/Playermuving.h"
+#include "runner/Powerup.h"
 #include "runner/SwipeControls.h"
 #include "runner/checkposisonplayer.h"
 #include "runner/input.h"
@@ -266,11 +267,10 @@ void RegisterRunnerState() {
     return j;
   });
   rr::StateDump::Register("powerups", [] {
-    using game::Manageritem;
-    return nlohmann::json{{"giay", Manageritem::giay},       {"x2coin", Manageritem::x2coin},
-                          {"hutcoin", Manageritem::hutcoin}, {"baycoin", Manageritem::baycoin},
-                          {"baylongcoin", Manageritem::baylongcoin}, {"van", Manageritem::van},
-                          {"box", Manageritem::box},         {"usingbayitembuy", Manageritem::usingbayitembuy}};
+    nlohmann::json flags{{"usingbayitembuy", game::Manageritem::usingbayitembuy}};
+    for (const game::PowerupKind& kind : game::Powerups())
+      if (kind.flag) flags[kind.flagName] = *kind.flag;
+    return flags;
   });
 }
 

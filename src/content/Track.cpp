@@ -36,14 +36,7 @@ void fillTemplates(game::Makesupway& g) {
   g.makeembridgerigh = BridgeRight();
   g.powerpoles = PowerPole();
   g.makeitemcoin = Coin();
-  g.makeitemhutcoin = Item(TrackItem::Magnet);
-  g.makeitembay = Item(TrackItem::Jetpack);
-  g.makeitembaylong = Item(TrackItem::LongJetpack);
-  g.makeitemnhay = Item(TrackItem::Sneakers);
-  g.makeitemx2coin = Item(TrackItem::DoubleCoins);
-  g.makeitemvan = Item(TrackItem::Hoverboard);
-  g.makeitembox = Item(TrackItem::MysteryBox);
-  g.makeitemkey = Item(TrackItem::Key);
+  for (const game::PowerupKind& kind : game::Powerups()) g.*kind.prefab = Item(kind.id);
 }
 
 }  // namespace

@@ -360,8 +360,8 @@ rr::Mesh keyMesh() {
 }
 
 rr::MeshId gCoin = rr::kNoMesh;
-rr::MeshId gItems[8] = {rr::kNoMesh, rr::kNoMesh, rr::kNoMesh, rr::kNoMesh,
-                        rr::kNoMesh, rr::kNoMesh, rr::kNoMesh, rr::kNoMesh};
+rr::MeshId gItems[game::kPowerupCount] = {rr::kNoMesh, rr::kNoMesh, rr::kNoMesh, rr::kNoMesh,
+                                          rr::kNoMesh, rr::kNoMesh, rr::kNoMesh, rr::kNoMesh};
 
 // ------------------------------------------------------------------------------------------
 // The 40-unit rail piece, laid from its own origin.
@@ -490,28 +490,21 @@ rr::Prefab Coin() {
 }
 
 namespace {
-struct ItemKind {
-  const char* name;
-  const char* tag;
-  rr::Mesh (*mesh)();
-};
-constexpr ItemKind kKinds[8] = {
-    {"makeitemhutcoin", "namcham", magnetMesh},       {"makeitembay", "bay", jetpackMesh},
-    {"makeitembaylong", "baycao", longJetpackMesh},   {"makeitemnhay", "iteamgiay", sneakersMesh},
-    {"makeitemx2coin", "x2coin", doubleCoinsMesh},    {"makeitemvan", "van", hoverboardMesh},
-    {"makeitembox", "hopqua", mysteryBoxMesh},        {"makeitemkey", "key", keyMesh},
+// Each power-up's look, in the order of its rows.
+constexpr rr::Mesh (*kLooks[game::kPowerupCount])() = {
+    magnetMesh, jetpackMesh, longJetpackMesh, sneakersMesh, doubleCoinsMesh, hoverboardMesh, mysteryBoxMesh, keyMesh,
 };
 }  // namespace
 
 rr::MeshId ItemMesh(TrackItem item) {
   const int i = static_cast<int>(item);
-  return SharedMesh(gItems[i], kKinds[i].mesh);
+  return SharedMesh(gItems[i], kLooks[i]);
 }
 
 rr::Prefab Item(TrackItem item) {
-  const int i = static_cast<int>(item);
-  return {kKinds[i].name, [i, item](rr::GameObject& o) {
-            o.setTag(kKinds[i].tag);
+  const game::PowerupKind& kind = game::PowerupOf(item);
+  return {kind.templateName, [item, &kind](rr::GameObject& o) {
+            o.setTag(kind.tag);
             auto& volume = o.AddComponent<rr::SphereCollider>();
             volume.setIsTrigger(true);
             volume.setRadius(0.6f);

@@ -13,10 +13,11 @@
 //   rail piece        ground "wall"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/Prefab.h"
+#include "runner/Powerup.h"
 
 namespace content {
 
-enum class TrackItem { Magnet, Jetpack, LongJetpack, Sneakers, DoubleCoins, Hoverboard, MysteryBox, Key };
+using TrackItem = game::Powerup;
 
 rr::Prefab StationaryTrain(int look);  // look 0 or 1
 rr::Prefab OncomingTrain();

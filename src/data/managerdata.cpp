@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
+#include "runner/Powerup.h"
 
 namespace game {
 
@@ -48,10 +49,8 @@ void managerdata::loaddata() {
 }
 
 void managerdata::loadatalvitem() {
-  createMissing("itemfly", 0);
-  createMissing("giay", 0);
-  createMissing("magnet", 0);
-  createMissing("x2", 0);
+  for (const PowerupKind& kind : Powerups())
+    if (kind.levelKey) createMissing(kind.levelKey, 0);
 }
 
 void managerdata::loaditemvan() {
@@ -84,14 +83,23 @@ int managerdata::getsetting() const { return read("setting"); }
 void managerdata::savesetting(int value) { write("setting", value); }
 int managerdata::GetFly() const { return read("fly"); }
 void managerdata::SaveFly(int value) { add("fly", value, true); }
-int managerdata::GetDataItemFly() const { return read("itemfly"); }
-void managerdata::SaveDataItemFly(int value) { add("itemfly", value, false); }
-int managerdata::GetDataItemGiay() const { return read("giay"); }
-void managerdata::SaveDataItemGiay(int value) { add("giay", value, false); }
-int managerdata::GetDataItemMagnet() const { return read("magnet"); }
-void managerdata::SaveDataItemMagnet(int value) { add("magnet", value, false); }
-int managerdata::GetDataItemX2() const { return read("x2"); }
-void managerdata::SaveDataItemX2(int value) { add("x2", value, false); }
+int managerdata::GetDataItemFly() const { return GetUpgradeLevel(Powerup::LongJetpack); }
+void managerdata::SaveDataItemFly(int value) { SaveUpgradeLevel(Powerup::LongJetpack, value); }
+int managerdata::GetDataItemGiay() const { return GetUpgradeLevel(Powerup::Sneakers); }
+void managerdata::SaveDataItemGiay(int value) { SaveUpgradeLevel(Powerup::Sneakers, value); }
+int managerdata::GetDataItemMagnet() const { return GetUpgradeLevel(Powerup::Magnet); }
+void managerdata::SaveDataItemMagnet(int value) { SaveUpgradeLevel(Powerup::Magnet, value); }
+int managerdata::GetDataItemX2() const { return GetUpgradeLevel(Powerup::DoubleCoins); }
+void managerdata::SaveDataItemX2(int value) { SaveUpgradeLevel(Powerup::DoubleCoins, value); }
+
+int managerdata::GetUpgradeLevel(Powerup id) const {
+  const char* key = PowerupOf(id).levelKey;
+  return key ? read(key) : 0;
+}
+
+void managerdata::SaveUpgradeLevel(Powerup id, int value) {
+  if (const char* key = PowerupOf(id).levelKey) add(key, value, false);
+}
 
 int managerdata::Getvanchinh() const { return read("vanchinh"); }
 void managerdata::Savevanchinh(int value) { write("vanchinh", value); }

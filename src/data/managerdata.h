@@ -17,6 +17,8 @@ class KeyValueStore;
 
 namespace game {
 
+enum class Powerup;
+
 class managerdata : public rr::Component {
  public:
   // Set when the component is created; cleared when it is freed (a reload creates the next one).
@@ -59,6 +61,9 @@ class managerdata : public rr::Component {
   void SaveDataItemMagnet(int value);
   int GetDataItemX2() const;
   void SaveDataItemX2(int value);
+  // The upgrade level of a power-up the shop upgrades (0 for one it does not), and its raise.
+  int GetUpgradeLevel(Powerup id) const;
+  void SaveUpgradeLevel(Powerup id, int value);
 
   // The rest replace the stored value and flush.
   int Getvanchinh() const;

@@ -14,6 +14,9 @@
 #include "runner/Playermuving.h"
 #include "track/Makesupway.h"
 #include "track/Manageritem.h"
+#include "track/ObstacleKind.h"
+#include "track/Patterntable.h"
+#include "track/ObstacleFace.h"
 #include "track/Shipmuving.h"
 #include "ui/DefaultButton.h"
 
@@ -25,7 +28,6 @@ bool Autoplay::acting_ = true;
 
 namespace {
 
-constexpr float kLaneX[3] = {-2.5f, 0, 2.5f};
 constexpr float kFeetBelow = 0.965f;  // from the runner's reference point to the soles of its capsule
 constexpr float kLowRay = 0.35f;      // just above the ground: what must be jumped
 constexpr float kMidRay = 1.5f;       // chest height: what must be rolled under
@@ -66,7 +68,8 @@ enum : unsigned char {
 constexpr int kFlowFrames = 30;
 
 bool passable(std::string_view tag) {
-  return tag == "upcamera" || tag == "taungang" || tag == "headship" || tag == "mai" || tag == "wall";
+  const ObstacleFace* face = ObstacleFaceOf(tag);
+  return face && face->runOn;
 }
 
 struct Hit {
@@ -352,7 +355,7 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
   const float far = origin_ + kCells;
   bool laidOut = false;  // the patterns' obstacles are about: they are the whole story
   if (const Makesupway* track = Makesupway::makemap) {
-    for (int n = 1; n <= 17; ++n) {
+    for (int n = 1; n <= kPatternCount; ++n) {
       const Makesupway::ObjectList* pool = const_cast<Makesupway*>(track)->pool(n);
       if (!pool) continue;
       for (const auto& ref : *pool) {
@@ -364,29 +367,41 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
         laidOut = true;
         const int lane = static_cast<int>(std::lround(q.x / 2.5f)) + 1;
         const bool inLane = lane >= 0 && lane < 3 && std::fabs(q.x - kLaneX[std::clamp(lane, 0, 2)]) < 0.3f;
-        if (name == "makeemtyshipdie") {
-          if (inLane) mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock | kRoof);
-        } else if (name == "makeemtyshipdiemuving") {
-          if (inLane) markOncoming(lane, *o, at.z, speed);
-        } else if (name == "makeemtyship") {
-          if (inLane) {
-            mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock);
-            mark(lane, q.z - kCarHalf, q.z - kCarHalf + kSlopeLength - 0.5f, kRamp);
-            mark(lane, q.z - kCarHalf + kSlopeLength - 0.5f, q.z + kCarHalf, kRoof);
+        const ObstacleKind* kind = ObstacleKindNamed(name);
+        if (!kind) continue;
+        const unsigned char roofs = kind->blocksRoofs ? kRoofBlock : 0;
+        switch (kind->passage) {
+          case Passage::Train:
+            if (inLane) mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock | kRoof);
+            break;
+          case Passage::Oncoming:
+            if (inLane) markOncoming(lane, *o, at.z, speed);
+            break;
+          case Passage::Ramp:
+            if (inLane) {
+              mark(lane, q.z - kCarHalf, q.z + kCarHalf, kBlock);
+              mark(lane, q.z - kCarHalf, q.z - kCarHalf + kSlopeLength - 0.5f, kRamp);
+              mark(lane, q.z - kCarHalf + kSlopeLength - 0.5f, q.z + kCarHalf, kRoof);
+            }
+            break;
+          case Passage::Jump:
+            if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kJump | roofs);
+            break;
+          case Passage::Roll:
+            if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kRoll | roofs);
+            break;
+          case Passage::Pier:
+            mark(kind->pierLane, q.z - 1.1f, q.z + 1.2f, kBlock | roofs);
+            break;
+          case Passage::Between: {
+            const int gap = q.x < 0 ? 0 : 1;
+            const int a = std::max(0, static_cast<int>(std::floor(q.z - 0.6f - origin_)));
+            const int b = std::min(kCells - 1, static_cast<int>(std::floor(q.z + 0.6f - origin_)));
+            for (int c = a; c <= b; ++c) poles_[gap][c] = 1;
+            break;
           }
-        } else if (name == "makeembars_smore") {
-          if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kJump);
-        } else if (name == "makeembars_big") {
-          if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kRoll);
-        } else if (name == "makeembars_biger") {
-          if (inLane) mark(lane, q.z - 0.2f, q.z + 0.2f, kRoll | kRoofBlock);
-        } else if (name == "makeembridgeleft" || name == "makeembridgerigh") {
-          mark(name == "makeembridgeleft" ? 0 : 2, q.z - 1.1f, q.z + 1.2f, kBlock | kRoofBlock);
-        } else if (name == "powerpoles") {
-          const int gap = q.x < 0 ? 0 : 1;
-          const int a = std::max(0, static_cast<int>(std::floor(q.z - 0.6f - origin_)));
-          const int b = std::min(kCells - 1, static_cast<int>(std::floor(q.z + 0.6f - origin_)));
-          for (int c = a; c <= b; ++c) poles_[gap][c] = 1;
+          case Passage::Over:
+            break;
         }
       }
     }

@@ -30,7 +30,6 @@ const std::array<const char*, Playermuving::kCharacters> Playermuving::kCharacte
 
 namespace {
 
-constexpr float kLaneWidth = 2.5f;
 constexpr float kLaneArrival = 0.001f;  // a lane change this close to a full lane width has arrived
 constexpr float kRunawaySpeed = 50;     // faster than any jump (27) or fall (about 35) the game makes
 constexpr float kGroundY = 0.8f;  // the runner's reference point when it stands on the ground

@@ -19,6 +19,8 @@
 
 namespace game {
 
+struct PowerupKind;
+
 class Playermuving : public rr::Component {
  public:
   static constexpr int kCharacters = 27;
@@ -171,6 +173,7 @@ class Playermuving : public rr::Component {
   void dieContact();
   void reportHit();
   void takeCoin(rr::GameObject& coin);
+  void takePowerup(const PowerupKind& kind, rr::GameObject& pickup);
   void takeShortJetpack(rr::GameObject& pickup);
   void takeLongJetpack(rr::GameObject& pickup);
   void setCameraHeight(float h);

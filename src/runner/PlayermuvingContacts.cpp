@@ -13,20 +13,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "runner/Playermuving.h"
+#include "runner/Powerup.h"
 #include "track/Makesupway.h"
+#include "track/ObstacleFace.h"
 #include "track/Manageritem.h"
 #include "ui/UImanager.h"
 
 namespace game {
 
 namespace {
-
-constexpr float kLaneWidth = 2.5f;
-
-// Trains' sides, barrier posts, bridges: these trip the runner back to its lane.
-bool isSideTag(std::string_view tag) {
-  return tag == "ship" || tag == "shipnotdie" || tag == "thanhchan" || tag == "cau";
-}
 
 void show(const rr::Ref<rr::GameObject>& o, bool visible) {
   if (rr::GameObject* g = o.get()) g->SetActive(visible);
@@ -36,10 +31,6 @@ Soundmanager* sound() { return Soundmanager::soundmanager; }
 
 void playPolice() {
   if (Soundmanager* s = sound()) s->PlayPoliceSound();
-}
-
-void playItem() {
-  if (Soundmanager* s = sound()) s->Getitemplay();
 }
 
 void cameraUp(float value) {
@@ -80,8 +71,9 @@ void Playermuving::solidBegins(const rr::Collision& other) {
     runamin();
     Manageritem::baycoin = false;
   }
-  if (tag == "die") dieContact();
-  const bool side = isSideTag(tag);
+  const ObstacleFace* face = ObstacleFaceOf(tag);
+  if (face && face->deadly) dieContact();
+  const bool side = face && face->sideHit;
   if (side) sideHit();
   if (side || tag == "headship") {
     Manageritem::baylongcoin = false;
@@ -164,7 +156,6 @@ void Playermuving::OnTriggerEnter(rr::Collider& other) {
   // A pickup already taken this frame (the body and the head both meet it) counts once.
   if (o.destroyPending()) return;
   const std::string_view tag = o.tag();
-  UImanager* ui = UImanager::uimanager;
   if (tag == "backmap") {
     setCameraHeight(3);
     if (Makesupway* m = Makesupway::makemap) m->StartRoutine(m->CreaTeCoinInmap5());
@@ -172,42 +163,61 @@ void Playermuving::OnTriggerEnter(rr::Collider& other) {
     setBool("jump", true);
   } else if (tag == "coin") {
     takeCoin(o);
-  } else if (tag == "iteamgiay") {
-    GetGiay();
-    rr::Destroy(&o);
-    if (ui) ui->StartRoutine(ui->delayslideritemgiay(0));
-  } else if (tag == "x2coin") {
-    StartRoutine(EffectWenHavaeItem());
-    playItem();
-    rr::Destroy(&o);
-    if (ui) ui->StartRoutine(ui->delayslideritemx2(0));
-  } else if (tag == "namcham") {
-    GetIkmagnet();
-    rr::Destroy(&o);
-    if (ui) ui->StartRoutine(ui->delayslideritemhut(0));
-  } else if (tag == "bay") {
-    if (allowcall) takeShortJetpack(o);
-  } else if (tag == "hopqua") {
-    StartRoutine(EffectWenHavaeItem());
-    playItem();
-    Manageritem::box = true;
-    rr::Destroy(&o);
-  } else if (tag == "key") {
-    playItem();
-    StartRoutine(EffectWenHavaeItem());
-    if (managerdata* data = managerdata::manager) data->savekey(1);
-    rr::Destroy(&o);
-  } else if (tag == "baycao") {
-    takeLongJetpack(o);
-  } else if (tag == "van") {
-    StartRoutine(EffectWenHavaeItem());
-    playItem();
-    if (managerdata* data = managerdata::manager) data->savevan(1);
-    StartRoutine(delayfordestroiitemmain());
-    rr::Destroy(&o);
+  } else if (const PowerupKind* kind = PowerupByTag(tag)) {
+    takePowerup(*kind, o);
   } else if (tag == "dowleft") {
     cameraDown("down");
     setCameraHeight(0);
+  }
+}
+
+void Playermuving::takePowerup(const PowerupKind& kind, rr::GameObject& pickup) {
+  UImanager* ui = UImanager::uimanager;
+  auto pickupSound = [&kind] {
+    if (Soundmanager* s = sound()) (s->*kind.pickupSound)();
+  };
+  switch (kind.id) {
+    case Powerup::Sneakers:
+      GetGiay();
+      rr::Destroy(&pickup);
+      if (ui) ui->StartRoutine(ui->delayslideritemgiay(0));
+      break;
+    case Powerup::DoubleCoins:
+      StartRoutine(EffectWenHavaeItem());
+      pickupSound();
+      rr::Destroy(&pickup);
+      if (ui) ui->StartRoutine(ui->delayslideritemx2(0));
+      break;
+    case Powerup::Magnet:
+      GetIkmagnet();
+      rr::Destroy(&pickup);
+      if (ui) ui->StartRoutine(ui->delayslideritemhut(0));
+      break;
+    case Powerup::Jetpack:
+      if (allowcall) takeShortJetpack(pickup);
+      break;
+    case Powerup::LongJetpack:
+      takeLongJetpack(pickup);
+      break;
+    case Powerup::MysteryBox:
+      StartRoutine(EffectWenHavaeItem());
+      pickupSound();
+      Manageritem::box = true;
+      rr::Destroy(&pickup);
+      break;
+    case Powerup::Key:
+      pickupSound();
+      StartRoutine(EffectWenHavaeItem());
+      if (managerdata* data = managerdata::manager) data->savekey(1);
+      rr::Destroy(&pickup);
+      break;
+    case Powerup::Hoverboard:
+      StartRoutine(EffectWenHavaeItem());
+      pickupSound();
+      if (managerdata* data = managerdata::manager) data->savevan(1);
+      StartRoutine(delayfordestroiitemmain());
+      rr::Destroy(&pickup);
+      break;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "runner/Playermuving.h"
+#include "runner/Powerup.h"
 #include "track/Makesupway.h"
 #include "track/Manageritem.h"
 #include "ui/UImanager.h"
@@ -26,8 +27,8 @@ void show(const rr::Ref<rr::GameObject>& o, bool visible) {
   if (rr::GameObject* g = o.get()) g->SetActive(visible);
 }
 
-void playItem() {
-  if (Soundmanager* s = Soundmanager::soundmanager) s->Getitemplay();
+void playPickupSound(Powerup id) {
+  if (Soundmanager* s = Soundmanager::soundmanager) (s->*PowerupOf(id).pickupSound)();
 }
 
 void guardDropsBack() {
@@ -68,7 +69,7 @@ void trackBackship() {
 
 void Playermuving::GetGiay() {
   StartRoutine(EffectWenHavaeItem());
-  playItem();
+  playPickupSound(Powerup::Sneakers);
   setShortCollider();
   setBool("rungiay", true);
   show(giayleft, true);
@@ -77,7 +78,7 @@ void Playermuving::GetGiay() {
 
 void Playermuving::GetIkmagnet() {
   StartRoutine(EffectWenHavaeItem());
-  playItem();
+  playPickupSound(Powerup::Magnet);
   IKanimation::iklegth = 1;
   if (IKanimation* ik = IKanimation::IKMAGNET) ik->SetIKnamCham();
   for (const auto& m : magnet) show(m, true);
@@ -146,7 +147,7 @@ void Playermuving::takeShortJetpack(rr::GameObject& pickup) {
   if (IKanimation* ik = IKanimation::IKMAGNET) ik->SetIKBay();
   IKanimation::iklegth1 = 1;
   IKanimation::iklegth = 1;
-  playItem();
+  playPickupSound(Powerup::Jetpack);
   setVelocity({0, 0, 0});
   allowcall = false;
   StartRoutine(delaydestroiitem());
@@ -236,7 +237,7 @@ void Playermuving::takeLongJetpack(rr::GameObject& pickup) {
     show(baycao, false);
   }
   StartRoutine(EffectWenHavaeItem());
-  playItem();
+  playPickupSound(Powerup::LongJetpack);
   allowcall = false;
   rr::Destroy(&pickup);
   StartRoutine(delaydestroiitemlong());

@@ -4,13 +4,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "runner/Powerup.h"
 #include "track/goodCPU.h"
 
 namespace game {
 
 void GoddCPUshow::OnTriggerEnter(rr::Collider& other) {
   rr::GameObject& o = other.gameObject();
-  if (!goodCPU::isItemTag(o.tag()) && !o.CompareTag("x2coin")) return;
+  if (!PowerupByTag(o.tag())) return;
   for (rr::Transform* child : o.transform().children()) child->gameObject().SetActive(true);
 }
 

@@ -29,8 +29,9 @@ float Makesupway::backtobehigh = 1;
 namespace {
 
 constexpr float kPieceLength = 80;
+// An item draw picks one of the eight power-ups, or (half the time) nothing.
+constexpr int kItemDraws = 16;
 constexpr float kRailLength = 40;
-constexpr float kLaneX[3] = {-2.5f, 0.f, 2.5f};
 // Coins float this high above the ground and above the train roofs; trails fly much higher.
 constexpr float kGroundCoinY = 0.5f;
 constexpr float kRoofCoinY = 3.6f;
@@ -116,9 +117,9 @@ rr::Routine Makesupway::CheckshowGameOject(int value) {
   if (LoadingPace::Fixed()) co_await rr::Wait(3);
   else co_await rr::WaitUntil([this] { return poolsBuilt_; });
   Enable();
-  int r = rr::Random::Range(0, 13);
+  int r = rr::Random::Range(0, kOpeningDraws);
   for (int k = 0; k < 2; ++k) {
-    while (r == lasrandum) r = rr::Random::Range(0, 13);
+    while (r == lasrandum) r = rr::Random::Range(0, kOpeningDraws);
     lasrandum = r;
     if (isnewgame) {
       // The tutorial stretch stands where the first group would: one group only, further out.
@@ -389,7 +390,7 @@ rr::Routine Makesupway::emty15(float z) {
 }
 rr::Routine Makesupway::emty17(float z) {
   co_await buildrows(17, z);
-  for (int n = 1; n <= 17; ++n) Addallitem(*pool(n));
+  for (int n = 1; n <= kPatternCount; ++n) Addallitem(*pool(n));
   poolsBuilt_ = true;
 }
 
@@ -416,8 +417,8 @@ void Makesupway::randumtheemty() {
   call = false;
   StartRoutine(whatcallbackmap());
 
-  int r = rr::Random::Range(0, 15);
-  while (r == lasrandum) r = rr::Random::Range(0, 15);
+  int r = rr::Random::Range(0, kDrawnPatterns);
+  while (r == lasrandum) r = rr::Random::Range(0, kDrawnPatterns);
   lasrandum = r;
   const int n = poolForDraw(r);
   StartRoutine(Randummap(pool(n), n));
@@ -550,7 +551,7 @@ rr::Routine Makesupway::createallitem(float transformz, createitemposition style
     case P::jumpupbetten: tranformitem.x = 0, tranformitem.y = 6.7f; break;
     default: break;
   }
-  const int r = rr::Random::Range(0, 16);
+  const int r = rr::Random::Range(0, kItemDraws);
   if (const rr::Prefab* prefab = itemTemplate(r))
     if (GameObject* item = layItem(*prefab, tranformitem)) keep(ManagerAllitem, *item);
   co_await rr::NextFrame();

@@ -6,16 +6,8 @@ namespace {
 // Cells are written "code.lane" (lane L, M or R), a row's cells separated by spaces, as the level
 // designers' sheets have them. The sheets are read at compile time: a typo stops the build.
 constexpr Obstacle ParseCode(std::string_view code) {
-  if (code == "D") return Obstacle::D;
-  if (code == "DM") return Obstacle::DM;
-  if (code == "S") return Obstacle::S;
-  if (code == "b") return Obstacle::b;
-  if (code == "B") return Obstacle::B;
-  if (code == "BB") return Obstacle::BB;
-  if (code == "Br") return Obstacle::Br;
-  if (code == "BrL") return Obstacle::BrL;
-  if (code == "BrR") return Obstacle::BrR;
-  if (code == "P") return Obstacle::P;
+  for (const ObstacleKind& kind : kObstacles)
+    if (kind.sheetCode == code) return kind.code;
   throw "unknown obstacle code in a pattern sheet";
 }
 
@@ -99,20 +91,6 @@ const Pattern& PatternSheet(int number) {
   return kPatterns[number];
 }
 
-std::string_view ObstacleTemplateName(Obstacle code) {
-  switch (code) {
-    case Obstacle::D: return "makeemtyshipdie";
-    case Obstacle::DM: return "makeemtyshipdiemuving";
-    case Obstacle::S: return "makeemtyship";
-    case Obstacle::b: return "makeembars_smore";
-    case Obstacle::B: return "makeembars_big";
-    case Obstacle::BB: return "makeembars_biger";
-    case Obstacle::Br: return "makeembridge";
-    case Obstacle::BrL: return "makeembridgeleft";
-    case Obstacle::BrR: return "makeembridgerigh";
-    case Obstacle::P: return "powerpoles";
-  }
-  return {};
-}
+std::string_view ObstacleTemplateName(Obstacle code) { return ObstacleKindOf(code).templateName; }
 
 }  // namespace game

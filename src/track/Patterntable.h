@@ -6,23 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "track/ObstacleKind.h"
 #include "track/Trackstyles.h"
 
 namespace game {
-
-// The obstacle kinds by their codes in the pattern sheets.
-enum class Obstacle : uint8_t {
-  D,    // stationary train
-  DM,   // oncoming (moving) train
-  S,    // ramp car
-  b,    // low barrier: jump it
-  B,    // high barrier: roll under it
-  BB,   // full barrier: change lane
-  Br,   // bridge
-  BrL,  // bridge with a pier in the left lane
-  BrR,  // bridge with a pier in the right lane
-  P,    // power pole between two lanes
-};
 
 struct PatternCell {
   Obstacle code = Obstacle::D;
@@ -40,6 +27,10 @@ struct Pattern {
 };
 
 inline constexpr int kPatternCount = 17;
+// A run draws among 15 of them (every one but the retired 16 and the unused 17), never the same
+// one twice in a row; the first groups of a run among the first 13 draws.
+inline constexpr int kDrawnPatterns = 15;
+inline constexpr int kOpeningDraws = 13;
 inline constexpr int kPatternRows = 9;
 inline constexpr float kPatternRowSpacing = 8;
 

@@ -6,6 +6,11 @@
 
 namespace game {
 
+// Three lanes, centred at x = -2.5, 0 and +2.5.
+inline constexpr int kLaneCount = 3;
+inline constexpr float kLaneWidth = 2.5f;
+inline constexpr float kLaneX[kLaneCount] = {-kLaneWidth, 0, kLaneWidth};
+
 // The lane of an obstacle in a pattern.
 enum class stylecreate : int32_t { left = 0, betten = 1, righ = 2 };
 

@@ -6,8 +6,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "runner/Playermuving.h"
+#include "runner/Powerup.h"
 #include "track/Chekdestroi.h"
 #include "track/Intheitem.h"
+#include "track/ObstacleFace.h"
 
 namespace game {
 
@@ -28,13 +30,13 @@ void showFirstChild(rr::GameObject& o) {
 }  // namespace
 
 bool goodCPU::isItemTag(std::string_view tag) {
-  return tag == "bay" || tag == "baycao" || tag == "iteamgiay" || tag == "hopqua" || tag == "key" ||
-         tag == "namcham" || tag == "van";
+  const PowerupKind* kind = PowerupByTag(tag);
+  return kind && kind->wokenNear;
 }
 
 bool goodCPU::isObstacleTag(std::string_view tag) {
-  return tag == "die" || tag == "ship" || tag == "shipnotdie" || tag == "thanhchan" || tag == "cau" ||
-         tag == "taucat";
+  const ObstacleFace* face = ObstacleFaceOf(tag);
+  return face && face->hiddenBehind;
 }
 
 goodCPU::~goodCPU() {
@@ -81,7 +83,7 @@ void goodCPU::OnTriggerExit(rr::Collider& other) {
   const std::string_view tag = o.tag();
   // Double coins go too: nothing else would ever remove one passed by, and a long run would
   // gather them behind it.
-  if (tag == "coin" || tag == "x2coin" || isItemTag(tag)) rr::Destroy(&o);
+  if (tag == "coin" || PowerupByTag(tag)) rr::Destroy(&o);
   else if (isObstacleTag(tag)) hidePassedObstacle(o);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/store/WriteGroup.h"
 #include "replay/RunArchive.h"
 #include "runner/Playermuving.h"
+#include "runner/Powerup.h"
 #include "track/Makesupway.h"
 #include "track/Manageritem.h"
 #include "track/goodCPU.h"
@@ -146,11 +147,8 @@ void UImanager::clearRunCounters() {
 }
 
 void UImanager::setMetersShown(bool visible) {
-  showWidget(timeriteam, visible);
-  showWidget(timeriteamhut, visible);
-  showWidget(timeriteamx2, visible);
-  showWidget(timeriteamgiay, visible);
-  showWidget(timeriteambay, visible);
+  for (const PowerupKind& kind : Powerups())
+    if (kind.meter) showWidget(this->*kind.meter, visible);
 }
 
 void UImanager::closeShopAndHeadStart() {
@@ -718,14 +716,15 @@ rr::Routine UImanager::delayslideritem(int value, std::string nameitem) {
   }
 
   Manageritem::van = true;
+  const int length = PowerupOf(Powerup::Hoverboard).steps(0);
   showHoverboardMeter(true);
   rr::ui::Slider* meter = timeriteam.get();
   if (meter) {
-    meter->setMaxValue(kHoverboardSteps);
+    meter->setMaxValue(static_cast<float>(length));
     meter->setValue(0);
   }
   // A jetpack flight ends the ride too.
-  for (int step = 0; step < kHoverboardSteps; ++step) {
+  for (int step = 0; step < length; ++step) {
     if ((meter = timeriteam.get())) meter->setValue(static_cast<float>(step + 1));
     co_await rr::Wait(0.1);
     if (!Manageritem::van || Manageritem::baylongcoin) break;
@@ -738,9 +737,9 @@ rr::Routine UImanager::delayslideritem(int value, std::string nameitem) {
 
 // The meters stop answering while the revive offer is up; the objects stay as they are.
 void UImanager::DeleteAllSlider() {
-  for (auto* meter : {timeriteam.get(), timeriteamhut.get(), timeriteamx2.get(), timeriteamgiay.get(),
-                      timeriteambay.get()})
-    if (meter) meter->setEnabled(false);
+  for (const PowerupKind& kind : Powerups())
+    if (kind.meter)
+      if (rr::ui::Slider* meter = (this->*kind.meter).get()) meter->setEnabled(false);
 }
 
 void UImanager::showitembuyflylong() {

@@ -15,6 +15,8 @@
 
 namespace game {
 
+struct PowerupKind;
+
 class UImanager : public rr::Component {
  public:
   ~UImanager() override;
@@ -78,7 +80,6 @@ class UImanager : public rr::Component {
   bool buyitemboxintheshop = false;
 
   // --- Content: the power-up meters and the head-start button ---
-  static constexpr int kHoverboardSteps = 300;  // steps of 0.1 s: 30 s on the board at every level
   rr::Ref<rr::ui::Slider> timeriteam, timeriteamhut, timeriteamx2, timeriteamgiay, timeriteambay;
   rr::Ref<rr::GameObject> panelslidervan, panelsliderhut, panelsliderx2, panelslidergiay, panelsliderbay;
   bool alowdelay = true;  // the meter ends the ride on the runner when it runs out
@@ -211,6 +212,8 @@ class UImanager : public rr::Component {
   void bankRun();
   void clearRunCounters();
   void showBest(rr::ui::Text* text) const;
+  // The meter of a timed power-up picked up on the track: sneakers, magnet, double coins.
+  rr::Routine runMeter(const PowerupKind& kind);
 
   // The box on the panel has drawn and paid its prize.
   bool boxPaid_ = false;

@@ -7,6 +7,7 @@
 #include "data/managerdata.h"
 #include "platform/engine/Log.h"
 #include "runner/Playermuving.h"
+#include "runner/Powerup.h"
 #include "track/Manageritem.h"
 #include "ui/UImanager.h"
 
@@ -34,9 +35,9 @@ void setMeter(const rr::Ref<rr::ui::Slider>& slider, int value) {
   if (rr::ui::Slider* s = slider.get()) s->setValue(static_cast<float>(value));
 }
 
-int level(int (managerdata::*read)() const) {
+int level(const PowerupKind& kind) {
   const managerdata* data = managerdata::manager;
-  return data ? (data->*read)() : 0;
+  return data ? data->GetUpgradeLevel(kind.id) : 0;
 }
 
 void stopOnRunner(const char* name) {
@@ -45,76 +46,46 @@ void stopOnRunner(const char* name) {
 
 }  // namespace
 
-int UImanager::Getvalueslider(int value) { return value * 30 + 100; }
+int UImanager::Getvalueslider(int value) { return PowerupOf(Powerup::Sneakers).steps(value); }
 
-rr::Routine UImanager::delayslideritemgiay(int value) {
-  if (Manageritem::giay) {
+rr::Routine UImanager::delayslideritemgiay(int) { return runMeter(PowerupOf(Powerup::Sneakers)); }
+rr::Routine UImanager::delayslideritemhut(int) { return runMeter(PowerupOf(Powerup::Magnet)); }
+rr::Routine UImanager::delayslideritemx2(int) { return runMeter(PowerupOf(Powerup::DoubleCoins)); }
+
+rr::Routine UImanager::runMeter(const PowerupKind& kind) {
+  bool& on = *kind.flag;
+  if (on) {
     // The running meter sees the flag cleared and ends; this one starts it again.
-    Manageritem::giay = false;
+    on = false;
     co_await rr::Wait(0.2);
-    if (Playermuving* runner = Playermuving::player) runner->GetGiay();
-    StartRoutine(delayslideritemgiay(value));
+    if (Playermuving* runner = Playermuving::player; runner && kind.rewear) (runner->*kind.rewear)();
+    StartRoutine(runMeter(kind));
     co_return;
   }
-  Manageritem::giay = true;
-  const int length = Getvalueslider(level(&managerdata::GetDataItemGiay));
-  showMeter(timeriteamgiay, panelslidergiay, true);
-  startMeter(timeriteamgiay, length);
-  for (int shown = 1; shown <= length; ++shown) {
-    setMeter(timeriteamgiay, shown);
+  on = true;
+  const int length = kind.steps(level(kind));
+  // The magnet's shown value is the run manager's own field; the others count for themselves.
+  int counted = 0;
+  int& shown = kind.id == Powerup::Magnet ? valuex2 : counted;
+  shown = 0;
+  if (kind.id == Powerup::Magnet) rr::Log::Info(std::to_string(length));
+  const rr::Ref<rr::ui::Slider>& slider = this->*kind.meter;
+  const rr::Ref<rr::GameObject>& panel = this->*kind.meterPanel;
+  showMeter(slider, panel, true);
+  startMeter(slider, length);
+  while (shown < length) {
+    setMeter(slider, ++shown);
+    if (kind.testsBeforeWait && !on) break;
     co_await rr::Wait(kStep);
-    if (!Manageritem::giay) break;
+    if (!kind.testsBeforeWait && !on) break;
   }
-  showMeter(timeriteamgiay, panelslidergiay, false);
-  stopOnRunner("giay");
-}
-
-rr::Routine UImanager::delayslideritemhut(int value) {
-  if (Manageritem::hutcoin) {
-    Manageritem::hutcoin = false;
-    co_await rr::Wait(0.2);
-    if (Playermuving* runner = Playermuving::player) runner->GetIkmagnet();
-    StartRoutine(delayslideritemhut(value));
-    co_return;
-  }
-  Manageritem::hutcoin = true;
-  valuex2 = 0;
-  const int length = Getvalueslider(level(&managerdata::GetDataItemMagnet));
-  rr::Log::Info(std::to_string(length));
-  showMeter(timeriteamhut, panelsliderhut, true);
-  startMeter(timeriteamhut, length);
-  while (valuex2 < length) {
-    setMeter(timeriteamhut, ++valuex2);
-    co_await rr::Wait(kStep);
-    if (!Manageritem::hutcoin) break;
-  }
-  showMeter(timeriteamhut, panelsliderhut, false);
-  stopOnRunner("hutcoin");
-}
-
-rr::Routine UImanager::delayslideritemx2(int value) {
-  if (Manageritem::x2coin) {
-    Manageritem::x2coin = false;
-    co_await rr::Wait(0.2);
-    StartRoutine(delayslideritemx2(value));
-    co_return;
-  }
-  Manageritem::x2coin = true;
-  const int length = Getvalueslider(level(&managerdata::GetDataItemX2));
-  showMeter(timeriteamx2, panelsliderx2, true);
-  startMeter(timeriteamx2, length);
-  for (int shown = 1; shown <= length; ++shown) {
-    setMeter(timeriteamx2, shown);
-    if (!Manageritem::x2coin) break;
-    co_await rr::Wait(kStep);
-  }
-  showMeter(timeriteamx2, panelsliderx2, false);
-  stopOnRunner("x2coin");
+  showMeter(slider, panel, false);
+  stopOnRunner(kind.flagName);
 }
 
 rr::Routine UImanager::delayslideritembay(int) {
   if (Perencamera* rig = Perencamera::managerscen) rig->GetItemFly();
-  const int length = Getvalueslider(level(&managerdata::GetDataItemFly));
+  const int length = PowerupOf(Powerup::LongJetpack).steps(level(PowerupOf(Powerup::LongJetpack)));
   showMeter(timeriteambay, panelsliderbay, true);
   startMeter(timeriteambay, length);
   // The board's meter makes way for the flight's.

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
+#include "runner/Powerup.h"
 #include "ui/PurchaseVoice.h"
 #include "ui/UImanager.h"
 #include "ui/inthepanelpause.h"
@@ -39,21 +40,6 @@ void setCounted(const rr::Ref<rr::ui::Text>& text, std::string_view caption, int
 void setNumber(const rr::Ref<rr::ui::Text>& text, int value) { setCounted(text, {}, value); }
 
 managerdata* data() { return managerdata::manager; }
-
-// One upgrade: where its level is kept and which row shows it.
-struct Upgrade {
-  int (managerdata::*level)() const;
-  void (managerdata::*raise)(int);
-  rr::Ref<rr::GameObject> UImanager::*row;
-  const char* title;
-};
-
-constexpr Upgrade kJetpack{&managerdata::GetDataItemFly, &managerdata::SaveDataItemFly, &UImanager::imgjetpack, "JETPACK"};
-constexpr Upgrade kSneakers{&managerdata::GetDataItemGiay, &managerdata::SaveDataItemGiay, &UImanager::imgSuperSneakers,
-                            "SUPER SNEAKERS"};
-constexpr Upgrade kMagnet{&managerdata::GetDataItemMagnet, &managerdata::SaveDataItemMagnet, &UImanager::imgSuperMagnet,
-                          "COIN MAGNET"};
-constexpr Upgrade kDoubleCoins{&managerdata::GetDataItemX2, &managerdata::SaveDataItemX2, &UImanager::imgX2Coin, "DOUBLE COINS"};
 
 rr::Animator* animatorOf(rr::GameObject* row) { return row ? row->GetComponent<rr::Animator>() : nullptr; }
 
@@ -86,9 +72,10 @@ void UImanager::CloseShop() { show(shoppanel, false); }
 
 void UImanager::loaditem() {
   if (!data()) return;
-  for (const Upgrade* u : {&kJetpack, &kSneakers, &kMagnet, &kDoubleCoins}) {
-    const int n = (data()->*u->level)();
-    loadatherimg((this->*u->row).get(), n, data()->Getprice(n));
+  for (const PowerupKind& kind : Powerups()) {
+    if (!kind.shopRow) continue;
+    const int n = data()->GetUpgradeLevel(kind.id);
+    loadatherimg((this->*kind.shopRow).get(), n, data()->Getprice(n));
   }
 }
 
@@ -125,42 +112,42 @@ bool pays(managerdata& d, int price) {
   return false;
 }
 
-void payLevel(UImanager& ui, const Upgrade& u) {
+void payLevel(UImanager& ui, Powerup id) {
   managerdata* d = data();
   if (!d) return;
-  const int n = (d->*u.level)();
+  const int n = d->GetUpgradeLevel(id);
   const int price = d->Getprice(n);
   if (price <= 0 || n >= UImanager::kTopLevel || !pays(*d, price)) return;
   const int before = d->Getcoin();
   {
     rr::WriteGroup group;
     d->savecoin(-price);
-    (d->*u.raise)(1);
+    d->SaveUpgradeLevel(id, 1);
   }
-  rr::GameObject* row = (ui.*u.row).get();
+  rr::GameObject* row = (ui.*PowerupOf(id).shopRow).get();
   ui.loadatherimg(row, n + 1, d->Getprice(n + 1));
   PurchaseVoice::Paid(before, {textOf(ui.txtcoininshop)}, row ? row->FindChild("Slider") : nullptr);
 }
 
-void buyLevel(UImanager& ui, const Upgrade& u) {
+void buyLevel(UImanager& ui, Powerup id) {
   managerdata* d = data();
   if (!d) return;
-  const int n = (d->*u.level)();
+  const int n = d->GetUpgradeLevel(id);
   const int price = d->Getprice(n);
   // Beyond the price list a level would cost nothing: the top level is the last one sold.
   if (price <= 0 || n >= UImanager::kTopLevel || !pays(*d, price)) return;
   rr::Ref<UImanager> self(&ui);
-  PurchaseVoice::Ask(price, u.title, [self, &u] {
-    if (UImanager* m = self.get()) payLevel(*m, u);
+  PurchaseVoice::Ask(price, PowerupOf(id).shopTitle, [self, id] {
+    if (UImanager* m = self.get()) payLevel(*m, id);
   });
 }
 
 }  // namespace
 
-void UImanager::BuyitemJetpack() { buyLevel(*this, kJetpack); }
-void UImanager::BuyitemSuperSneakers() { buyLevel(*this, kSneakers); }
-void UImanager::BuyitemSuperMagnet() { buyLevel(*this, kMagnet); }
-void UImanager::BuyitemX2() { buyLevel(*this, kDoubleCoins); }
+void UImanager::BuyitemJetpack() { buyLevel(*this, Powerup::LongJetpack); }
+void UImanager::BuyitemSuperSneakers() { buyLevel(*this, Powerup::Sneakers); }
+void UImanager::BuyitemSuperMagnet() { buyLevel(*this, Powerup::Magnet); }
+void UImanager::BuyitemX2() { buyLevel(*this, Powerup::DoubleCoins); }
 
 // ---------------------------------------------------------------------------------------------
 // Rows: one open at a time
