@@ -1,5 +1,5 @@
 // The runner's contacts on the real physics: deadly faces with and without a jetpack or a board,
-// the bounce back off a barrier post, contacts high above the track and before the run, coins
+// the bounce back off every side face, contacts high above the track and before the run, coins
 // (doubled, counted once, the trail ends) and the short jetpack pickup.
 #include <gtest/gtest.h>
 
@@ -85,25 +85,32 @@ TEST_F(Contact, ADeadlyFaceOnABoardBreaksTheBoardAndTheRunGoesOn) {
   EXPECT_FALSE(Bool("die"));
 }
 
-// A lane change into a barrier post: knocked back and held on the lane it left.
-TEST_F(Contact, ASideHitOnAPostBouncesBackToTheLaneItCameFrom) {
+// A lane change into any side face: a train's side, a ramp car's or a pole's, a barrier post, a
+// bridge. Knocked back and held on the lane it left, in both directions; each face on a fresh scene.
+class SideHit : public Contact, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SideHit, BouncesBackToTheLaneItCameFrom) {
+  const char* tag = GetParam();
   for (const float dir : {+1.0f, -1.0f}) {
     GoLive(20 + 100 * (dir < 0));
-    rr::GameObject& post = Block("thanhchan", {dir * 1.7f, 1, pos().z + 1.5f}, {0.3f, 2.5f, 8});
+    rr::GameObject& side = Block(tag, {dir * 1.7f, 1, pos().z + 1.5f}, {0.3f, 2.5f, 8});
     float furthest = 0;
     runner().StartRoutine(dir > 0 ? runner().Muvingleft() : runner().Muvingright());
     for (int i = 0; i < 60; ++i) {
       Frames(1);
       furthest = std::max(furthest, dir * pos().x);
     }
-    EXPECT_GT(furthest, 0.3f) << "it set off toward the post, direction " << dir;
+    EXPECT_GT(furthest, 0.3f) << "it set off toward the side, direction " << dir;
     EXPECT_NEAR(pos().x, 0, 1e-3) << "back on the middle lane, direction " << dir;
     EXPECT_NEAR(vel().x, 0, 1e-3) << "and stopped there";
     EXPECT_TRUE(Playermuving::isplay) << "a stumble is not a death";
-    rr::Destroy(&post);
+    rr::Destroy(&side);
     Frames(1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySideFace, SideHit, ::testing::Values("ship", "shipnotdie", "thanhchan", "cau"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // High above the track (a flight, a sneakers jump) a touch is only a landing.
 TEST_F(Contact, AContactBegunHighUpOnlyLands) {

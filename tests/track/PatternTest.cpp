@@ -1,5 +1,5 @@
 // The obstacle patterns: the build chain and its cells, the two train looks, the chooser with its
-// windows and gate, and the placement.
+// windows, gate and shares, and the placement.
 #include <map>
 #include <set>
 #include <vector>
@@ -18,7 +18,7 @@ TEST_F(Patterns, TheChainBuildsAll205ObstaclesIntoTheirPoolsAndRegistersThem) {
   Makesupway& m = BuildTrack();
   RunStartUp();
   std::vector<rr::Ref<rr::GameObject>> inOrder;
-  for (int n = 1; n <= 17; ++n) {
+  for (int n = 1; n <= kPatternCount; ++n) {
     EXPECT_EQ(static_cast<int>(m.pool(n)->size()), PatternSheet(n).objects()) << "pool " << n;
     inOrder.insert(inOrder.end(), m.pool(n)->begin(), m.pool(n)->end());
   }
@@ -104,8 +104,28 @@ TEST_F(Patterns, TheChooserNeverDrawsTheLastIndexAgain) {
     pools.insert(Makesupway::poolForDraw(m.lasrandum));
   }
   EXPECT_EQ(pools.count(6), 0u);
-  EXPECT_EQ(pools.size(), 14u) << "every other drawable pattern comes";
+  EXPECT_EQ(static_cast<int>(pools.size()), kDrawnPatterns - 1) << "every other drawable pattern comes";
   EXPECT_EQ(pools.count(16) + pools.count(17), 0u);
+}
+
+// Over many seeded draws each of the drawn patterns comes up at an equal share: a pool dropped
+// from the draw, or one drawn twice as often as the rest, shows.
+TEST_F(Patterns, EveryDrawnPatternComesUpAtAnEqualShare) {
+  Makesupway& m = BuildTrack();
+  RunStartUp();
+  constexpr int kDraws = 3000;
+  std::map<int, int> drawn;
+  for (int i = 0; i < kDraws; ++i) {
+    m.call = true;
+    m.randumtheemty();
+    ++drawn[Makesupway::poolForDraw(m.lasrandum)];
+  }
+  ASSERT_EQ(static_cast<int>(drawn.size()), kDrawnPatterns) << "each pattern comes, and no other";
+  // An equal share is 200 of 3000; a binomial spread is about 14, so 140..260 is over 4 spreads.
+  constexpr int kShare = kDraws / kDrawnPatterns;
+  for (int n = 1; n <= kDrawnPatterns; ++n) {
+    EXPECT_NEAR(drawn[n], kShare, 60) << "pattern " << n;
+  }
 }
 
 TEST_F(Patterns, ASecondCallWithinHalfASecondPlacesNothing) {

@@ -1,8 +1,10 @@
-// Coins and items on the track: the magnet's reach and its growth under the long flight, the trail
+// Coins and items on the track: the magnet's reach, its pull toward the runner and its growth under the long flight, the trail
 // ends passed by, the power-up flags' clearing, and the blinking pole and the shadow.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/TrackTemplates.h"
 #include "track/Chekdestroi.h"
@@ -46,6 +48,43 @@ TEST_F(Pickups, TheMagnetReachesSevenAheadAndNineAround) {
     }
     else EXPECT_EQ(moved, 0) << c.at.x << "," << c.at.y << "," << c.at.z;
     rr::Destroy(&coin);
+  }
+}
+
+// Coins in the lanes either side of the runner, ahead of it, above and below it, all come its way:
+// across, back and to its height, closer every frame. The runner in the middle lane and in a side one.
+TEST_F(Pickups, TheMagnetPullsCoinsFromBothSideLanesTowardTheRunner) {
+  Playermuving& runner = Runner(100);
+  runner.setEnabled(false);
+  Manageritem::hutcoin = true;
+  for (const float runnerX : {0.0f, 2.5f}) {
+    const rr::Vec3 at{runnerX, 0.8f, 100};
+    runner.transform().setPosition(at);
+    struct Coin {
+      rr::Ref<rr::GameObject> coin;
+      rr::Vec3 last;
+    };
+    std::vector<Coin> coins;
+    for (const rr::Vec3 p : {rr::Vec3{runnerX - 2.5f, 0.5f, 104}, rr::Vec3{runnerX + 2.5f, 0.5f, 104},
+                             rr::Vec3{runnerX - 2.5f, 3.6f, 103}, rr::Vec3{runnerX + 2.5f, 3.6f, 97}})
+      coins.push_back({rr::Ref<rr::GameObject>(AwakeCoin(p)), p});
+    for (int frame = 0; frame < 6; ++frame) {
+      rr::Engine::RunFrames(1);
+      for (Coin& c : coins) {
+        ASSERT_TRUE(c.coin) << "no coin is taken by a disabled runner";
+        const rr::Vec3 now = c.coin->transform().position();
+        const rr::Vec3 was = c.last;
+        const std::string where = "coin from " + std::to_string(was.x) + "," + std::to_string(was.y) + "," +
+                                  std::to_string(was.z) + " runner at x " + std::to_string(runnerX);
+        EXPECT_LT(std::fabs(now.x - at.x), std::fabs(was.x - at.x)) << where << ": across toward the runner";
+        EXPECT_LT(std::fabs(now.z - at.z), std::fabs(was.z - at.z)) << where << ": along toward the runner";
+        EXPECT_LT(std::fabs(now.y - at.y), std::fabs(was.y - at.y) + 1e-6f) << where << ": to its height";
+        EXPECT_LT(glm::distance(now, at), glm::distance(was, at)) << where;
+        c.last = now;
+      }
+    }
+    for (Coin& c : coins) rr::Destroy(c.coin.get());
+    rr::Engine::RunFrames(1);
   }
 }
 
