@@ -1,6 +1,9 @@
-// The camera on its rig: the turn toward the look-at point and where it stops, the end of a jetpack
-// flight on landing, the shake, the dip, the flash and the flat shop view.
+// The camera on its rig: the turn toward the look-at point, its rate and where it stops, the end
+// of a jetpack flight on landing, the shake, the dip, the flash and the flat shop view.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "chaser/ChaserScene.h"
 #include "platform/engine/Camera.h"
@@ -54,6 +57,62 @@ TEST_F(View, TheTurnEasesTowardTheLookAtPointAtItsSpeed) {
   Seconds(6);
   const rr::Vec3 toPoint = glm::normalize(cam().tagetlockat->transform().position() - camPos());
   EXPECT_GT(glm::dot(cam().transform().forward(), toPoint), 0.999f);
+}
+
+// The turn eases at its rate: a 1/60 s frame turns the camera 1.5/60 of the way to the look-at
+// point, a second of frames leaves about e^-1.5 of the angle whether at 30 or 120 frames a
+// second, and a long 0.1 s frame at a high rate lands on the point without swinging past it.
+class Turn : public View {
+ protected:
+  static constexpr float kStartAngle = 0.5f;  // radians off the point, level with the lens
+
+  void SetUp() override {
+    View::SetUp();
+    runner().transform().setPosition({0, 0.8f, 20});  // past the start, where the camera turns
+    Frames(1);
+    point().GetComponent<TagetLockAT>()->setEnabled(false);  // the point stays where it is put
+    point().transform().setPosition(camPos() + rr::Vec3(0, 0, 10));
+  }
+  rr::GameObject& point() { return *cam().tagetlockat.get(); }
+  // Off the point by `angle` to the left: the heading the turn starts from.
+  void AimOff(float angle) {
+    const rr::Vec3 look = glm::angleAxis(-angle, rr::Vec3(0, 1, 0)) * rr::Vec3(0, 0, 1);
+    cam().transform().setRotation(glm::quatLookAtLH(look, rr::Vec3(0, 1, 0)));
+  }
+  // The angle left to turn, positive while the camera is still left of the point.
+  float AngleLeft() {
+    const rr::Vec3 f = cam().transform().forward();
+    const rr::Vec3 to = glm::normalize(point().transform().position() - camPos());
+    const float a = std::acos(std::clamp(glm::dot(f, to), -1.0f, 1.0f));
+    return glm::cross(f, to).y >= 0 ? a : -a;
+  }
+  float AfterOneSecondAt(int framesPerSecond) {
+    AimOff(kStartAngle);
+    for (int i = 0; i < framesPerSecond; ++i) rr::Engine::Frame(1.0 / framesPerSecond);
+    return AngleLeft();
+  }
+};
+
+TEST_F(Turn, OneFrameTurnsASmallKnownFraction) {
+  AimOff(kStartAngle);
+  ASSERT_NEAR(AngleLeft(), kStartAngle, 1e-4f);
+  rr::Engine::Frame(1.0 / 60);
+  EXPECT_NEAR((kStartAngle - AngleLeft()) / kStartAngle, 1.5f / 60, 0.002f);
+}
+
+TEST_F(Turn, ASecondOfFramesEndsAlikeAt30And120FramesASecond) {
+  const float at30 = AfterOneSecondAt(30), at120 = AfterOneSecondAt(120);
+  EXPECT_NEAR(at30 / kStartAngle, std::exp(-1.5f), 0.02f);
+  EXPECT_NEAR(at120 / kStartAngle, std::exp(-1.5f), 0.02f);
+  EXPECT_NEAR(at30, at120, 0.02f * kStartAngle);
+}
+
+TEST_F(Turn, ALongFrameAtAHighRateLandsOnThePointWithoutSwingingPast) {
+  Camerafolow::speed = 20;  // 2 of the way in 0.1 s, were it not held to the point
+  AimOff(kStartAngle);
+  rr::Engine::Frame(0.1);
+  EXPECT_NEAR(AngleLeft(), 0, 1e-3f);
+  Camerafolow::speed = 1.5f;
 }
 
 TEST_F(View, AFlightEndsOnlyOnceTheRunnerIsDownAndFallingFasterThanOne) {

@@ -148,6 +148,39 @@ TEST_F(Rig, TheHeightFollowsTheRunnersAltitudeByBandsExceptInFlight) {
   }
 }
 
+// The rig's height eases at its rate: one 1/60 s frame closes rate/60 of the gap, the jetpack's
+// slow rate while a flight is on and the run's after it; a long frame at a high rate lands on the
+// height without passing it.
+TEST_F(Rig, TheVerticalLagFollowsTheFlightsRateAndNeverOvershoots) {
+  GoLive(20);
+  Perencamera::isfolowwenstartnew = true;
+  runner().rb->setUseGravity(false);
+  Manageritem::baycoin = true;  // in flight the height band stays as it is
+  rig().height = 3;
+  struct Case {
+    bool flight;
+    double frame;
+    float closes;  // of the vertical gap
+  };
+  for (const Case c : {Case{true, 1.0 / 60, 1.0f / 60}, Case{false, 1.0 / 60, 5.0f / 60}, Case{false, 0.1, 1}}) {
+    SCOPED_TRACE(testing::Message() << (c.flight ? "in flight" : "after it") << ", a frame of " << c.frame << " s");
+    if (c.flight) rig().GetItemFly();
+    else Perencamera::heightDamping = c.frame > 0.05 ? 25 : 5;
+    rr::Vec3 p = pos();
+    p.y = 10;
+    runner().transform().setPosition(p);
+    runner().rb->setVelocity(rr::Vec3(0));
+    rr::Vec3 r = rigPos();
+    r.y = 4;  // 9 below where it is going
+    rig().transform().setPosition(r);
+    rr::Engine::Frame(c.frame);
+    const float wanted = pos().y + rig().height;
+    EXPECT_NEAR((rigPos().y - 4) / (wanted - 4), c.closes, 0.004f);
+    EXPECT_LE(rigPos().y, wanted + 1e-4f) << "never past it";
+  }
+  Manageritem::baycoin = false;
+}
+
 TEST_F(Rig, FlightEasingAndTheFlightEffect) {
   rig().GetItemFly();
   EXPECT_FLOAT_EQ(Perencamera::heightDamping, 1);

@@ -1,5 +1,7 @@
 // The game over: banking the run, the revive offer with its rising key price, the countdown running
-// out, the score panel's count-up and the new-best view.
+// out, the score panel's count-up, the new-best view and playing again from it.
+#include <string>
+
 #include "platform/engine/ui/Slider.h"
 #include "ui/FlowScene.h"
 #include "ui/NewHighscore.h"
@@ -196,6 +198,36 @@ TEST_F(GameOver, BestScoreIsKeptAndANewBestOpensTheViewWithTheSelectedCharacter)
     }
     TearDown();
   }
+}
+
+// A run with coins ends on a new best; the player taps through the new-best view and PLAY AGAIN,
+// where the buttons are drawn. The new run's HUD starts from no coins and the score from its start.
+TEST_F(GameOver, PlayAgainFromTheNewBestViewStartsTheHudWithNoCoins) {
+  save().SetInt("coinmuving", 10);
+  StartRun();
+  FreezeRunnerLive();
+  UImanager::coin = 3456;
+  UImanager::coinmuving = 98765;
+  Frames(1);
+  ASSERT_EQ(std::stoi(TextOf("coinmain")), 3456) << "the HUD shows the run's coins";
+  Die();
+  Seconds(0.3);
+  LetTheOfferRunOut();
+  ASSERT_TRUE(Shown("newcoinmaxmung"));
+  GameSeconds(1.2);
+  TapOn("btntapcontinue");
+  ASSERT_TRUE(Shown("panellost"));
+  GameSeconds(2.5);
+  TapOn("Playagainshowhide");
+  EXPECT_FALSE(Shown("panellost"));
+  EXPECT_FALSE(Shown("newcoinmaxmung"));
+  ASSERT_TRUE(Shown("panelcoin"));
+  EXPECT_EQ(std::stoi(TextOf("coinmain")), 0);
+  EXPECT_LT(std::stoi(TextOf("cointxt")), 100) << "the score counts from the new run's start";
+  GameSeconds(1);
+  ASSERT_TRUE(Playermuving::isplay);
+  EXPECT_EQ(std::stoi(TextOf("coinmain")), UImanager::coin) << "and counts this run's coins alone";
+  EXPECT_LT(UImanager::coin, 50);
 }
 
 TEST_F(GameOver, CountUpOfFiftySevenStepsByTwoAndLandsExactly) {
