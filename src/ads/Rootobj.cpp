@@ -5,22 +5,20 @@
 namespace game {
 
 std::optional<Rootobj> Rootobj::Read(std::string_view reply, std::string& why) {
-  std::string text = "{\"apps\":";
-  text.append(reply);
-  text += "}";
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
+  // The reply alone must be the list: read inside a wrapper, a reply could close the list early
+  // and name a list of its own after it.
+  nlohmann::json apps = nlohmann::json::parse(reply, nullptr, /*allow_exceptions=*/false);
+  if (apps.is_discarded()) {
     why = reply.empty() ? "empty reply" : "not a JSON app list";
     return std::nullopt;
   }
-  auto apps = doc.find("apps");
-  if (apps == doc.end() || !apps->is_array()) {
+  if (!apps.is_array()) {
     why = "the reply is not a list of apps";
     return std::nullopt;
   }
   Rootobj root;
-  root.apps.reserve(apps->size());
-  for (const nlohmann::json& entry : *apps)
+  root.apps.reserve(apps.size());
+  for (const nlohmann::json& entry : apps)
     if (entry.is_object()) root.apps.push_back(inappmodel::FromJson(entry));
   return root;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The app-list reply, read through a wrapper object {"apps": reply}.
+// The app-list reply: a JSON list of apps.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +12,8 @@ namespace game {
 struct Rootobj {
   std::vector<inappmodel> apps;
 
-  // The reply wrapped as {"apps": reply} and read. Nothing (and `why` says what) when the text is
-  // not JSON or "apps" is not a list; entries that are not objects are left out.
+  // The reply read as one JSON list. Nothing (and `why` says what) when the text is not JSON or not
+  // a list; entries that are not objects are left out.
   static std::optional<Rootobj> Read(std::string_view reply, std::string& why);
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,20 +152,31 @@ TEST_F(SoundmanagerTest, WithTheSettingOffNothingPlaysButPauseAndPlayOnCoinStill
   EXPECT_TRUE(source("backgroud").isPaused());
 }
 
-TEST_F(SoundmanagerTest, CoinPitchClimbsInFloatStepsAndWrapsAtTheFiftySixthCoin) {
+// Each coin sounds a hundredth higher than the one before, from 0.75; the pitch never reaches 1.3:
+// the coin that would reach it starts the climb again at 0.75. Over 200 coins that is three climbs
+// of some 55 coins each, whichever side of 1.3 the last step's rounding falls.
+TEST_F(SoundmanagerTest, CoinPitchClimbsAHundredthACoinBelowOnePointThreeAndStartsAgain) {
   float before = Soundmanager::pitchsound;
-  for (int coin = 1; coin <= 55; ++coin) {
+  ASSERT_EQ(before, 0.75f);
+  int restarts = 0;
+  float top = 0;
+  for (int coin = 1; coin <= 200; ++coin) {
     sounds->PlayCoinSound();
-    ASSERT_GT(Soundmanager::pitchsound, before) << coin;
-    before = Soundmanager::pitchsound;
+    const float now = Soundmanager::pitchsound;
+    EXPECT_GE(now, 0.75f) << coin;
+    EXPECT_LT(now, 1.3f) << coin;
+    if (now == 0.75f) {
+      EXPECT_GT(before + 0.01f, 1.3f - 0.001f) << coin << ": a climb starts again only from the top";
+      ++restarts;
+    } else {
+      EXPECT_NEAR(now - before, 0.01f, 1e-4f) << coin;
+    }
+    top = std::max(top, now);
+    before = now;
   }
-  EXPECT_LT(Soundmanager::pitchsound, 1.3f);
-  EXPECT_GT(Soundmanager::pitchsound, 1.2999f);
+  EXPECT_GT(top, 1.289f) << "the climb goes all the way up";
+  EXPECT_EQ(restarts, 3);
   EXPECT_TRUE(playing().empty());  // the coin effect plays the coin, not this
-  sounds->PlayCoinSound();
-  EXPECT_EQ(Soundmanager::pitchsound, 0.75f);
-  sounds->PlayCoinSound();
-  EXPECT_FLOAT_EQ(Soundmanager::pitchsound, 0.76f);
 }
 
 TEST_F(SoundmanagerTest, ASettingOtherThanZeroOrOneLeavesEverythingAsItWas) {
