@@ -1,6 +1,7 @@
 // What the runner costs a frame once a run is going: its own step (forward run, clamps, score, the
 // model placed), and a whole frame of the runner's scene on the real physics with a swipe, a jump
-// or a roll every half second. Also counts the heap allocations a frame makes (there should be none).
+// or a roll every half second, with and without the launch's run record being taken. Also counts the
+// heap allocations a frame makes (there should be none).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/PointerGestures.h"
 #include "platform/engine/Time.h"
+#include "platform/replay/InputRecorder.h"
 #include "platform/store/SqliteStore.h"
 #include "runner/Playermuving.h"
 
@@ -103,14 +105,20 @@ void BM_RunnerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerStep);
 
+// Argument 1: the run record is being taken, as in every launch of the game.
 void BM_RunnerSceneFrame(benchmark::State& state) {
   RunnerRun run;
+  const bool recording = state.range(0) != 0;
+  if (recording) rr::InputRecorder::Start(rr::RunRecord{});
   int frame = 0;
   const long before = gAllocations.load();
   for (auto _ : state) run.Step(frame++);
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+  if (recording) state.counters["inputs/frame"] = benchmark::Counter(
+      static_cast<double>(rr::InputRecorder::RecordUntilNow().events.size()), benchmark::Counter::kAvgIterations);
+  rr::InputRecorder::Stop();
 }
-BENCHMARK(BM_RunnerSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunnerSceneFrame)->ArgName("recording")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
