@@ -32,6 +32,7 @@
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/replay/InputRecorder.h"
 #include "platform/replay/InputReplayer.h"
+#include "replay/Ghost.h"
 #include "runner/Autoplay.h"
 #include "ui/DefaultButton.h"
 #include "platform/ads/DesktopServices.h"
@@ -185,7 +186,7 @@ void installSystems(const AppOptions& options) {
 nlohmann::json storeState() {
   nlohmann::json keys = nlohmann::json::object();
   for (const StoreEntry& e : KeyValueStore::Current().Entries())
-    if (e.key != DeviceSecret::kKey) std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
+    if (e.key != DeviceSecret::kKey && e.key != game::Ghost::kTraceKey) std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
   return keys;
 }
 

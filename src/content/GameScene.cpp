@@ -5,6 +5,7 @@
 #include "camera/Camerafolow.h"
 #include "content/AdsContent.h"
 #include "content/ChaserContent.h"
+#include "content/GhostContent.h"
 #include "content/Interface.h"
 #include "content/RunnerContent.h"
 #include "content/Intro.h"
@@ -42,6 +43,7 @@ void BuildGameScene() {
   BuildSkyline(runner);
   BuildChaserAndCamera(runner);
   BuildInterface();
+  BuildGhost();
   BuildSocial();
   BuildShops();
   BuildSettingsPanel();

@@ -2,6 +2,7 @@
 
 #include "content/InterfaceKit.h"
 #include "platform/engine/ui/Canvas.h"
+#include "replay/Ghost.h"
 #include "ui/UImanager.h"
 
 namespace content {
@@ -31,7 +32,7 @@ void BuildSettingsPanel() {
   Card(card, Rgb(c::kNight), 60);
   Label("setting_title", card, Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 120), "SETTINGS", 100, c::kSun);
 
-  rr::ui::Button& sound = Press("btnsound", card, Vec2(0.5f, 1), Vec2(0, -360), Vec2(700, 200), "", 0, c::kSea);
+  rr::ui::Button& sound = Press("btnsound", card, Vec2(0.5f, 1), Vec2(0, -290), Vec2(700, 170), "", 0, c::kSea);
   GameObject& speaker = Box("btnsound_speaker", sound.gameObject(), Vec2(0, 0.5f), Vec2(0.5f), Vec2(120, 4), Vec2(110));
   Card(speaker, Rgb(c::kWhite), 24).setRaycastTarget(false);
   GameObject& cone = Box("btnsound_cone", speaker, Vec2(0.5f), Vec2(0.5f), Vec2(10, 0), Vec2(50, 80));
@@ -44,7 +45,17 @@ void BuildSettingsPanel() {
                         c::kWhite, true, rr::ui::Text::HAlign::Left);
   sound.AddListener([ui] { ui->changesound(); });
 
-  rr::ui::Button& quit = Press("btnexitgame", card, Vec2(0.5f, 1), Vec2(0, -620), Vec2(700, 170), "QUIT GAME", 66,
+  // The best run's ghost beside the runner, on or off.
+  const auto ghostCaption = [] { return game::Ghost::SettingOn() ? "Ghost On" : "Ghost Off"; };
+  rr::ui::Button& ghost =
+      Press("btnghost", card, Vec2(0.5f, 1), Vec2(0, -480), Vec2(700, 170), ghostCaption(), 66, c::kSky);
+  rr::ui::Text* ghostText = ghost.gameObject().GetComponentInChildren<rr::ui::Text>();
+  ghost.AddListener([ghostText, ghostCaption] {
+    game::Ghost::SetSetting(!game::Ghost::SettingOn());
+    if (ghostText) ghostText->setText(ghostCaption());
+  });
+
+  rr::ui::Button& quit = Press("btnexitgame", card, Vec2(0.5f, 1), Vec2(0, -665), Vec2(700, 150), "QUIT GAME", 60,
                                c::kBerry);
   quit.AddListener([ui] { ui->ExitGame(); });
   rr::ui::Button& close = Press("btnclosesetting", card, Vec2(0.5f, 0), Vec2(0, 130), Vec2(520, 160), "CLOSE", 70,

@@ -5,11 +5,13 @@
 #include "platform/replay/InputRecorder.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
+#include "replay/Ghost.h"
 
 namespace game {
 
 void RunArchive::RunEnded(int score) {
   rr::InputRecorder::MarkRunEnd(score);
+  if (Ghost* ghost = Ghost::instance) ghost->RunEnded(score);
   if (!rr::InputRecorder::recording()) return;
   const std::string text = rr::Base64Url::Encode(rr::InputRecorder::RecordUntilNow().Encode());
   rr::KeyValueStore& store = rr::KeyValueStore::Current();

@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
+#include "replay/Ghost.h"
 #include "replay/RunArchive.h"
 #include "runner/Playermuving.h"
 #include "runner/Powerup.h"
@@ -262,6 +263,7 @@ rr::Routine UImanager::Playdelay() {
 
   Playermuving::isplay = true;
   Playermuving::speedmuving = 5;
+  if (Ghost* ghost = Ghost::instance) ghost->RunStarted();
   if (!tutorialDone()) show(UIHowToPlay, true);
   setButtonShown(btnitemfly, false);
   if (Playermuving* runner = Playermuving::player) runner->muvingtomodelonthestart();
@@ -357,6 +359,7 @@ void UImanager::playAgain() {
   showWidget(Playagainshowhide, false);
   calll = false;
   clearRunCounters();
+  if (Ghost* ghost = Ghost::instance) ghost->RunStarted();
   show(panellost, false);
   show(panelseleckey, false);
   showWidget(timeriteam, false);
