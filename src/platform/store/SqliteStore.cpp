@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 // Marks the file as ours in the database header ("RRsv").
 constexpr int32_t kApplicationId = 0x52527376;
 
+// The one table of a save, as SQLite keeps its definition.
+constexpr const char* kKeyValueTable = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
 // The companions SQLite keeps beside a database; they move with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -233,6 +236,14 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
   if (rc != SQLITE_OK) return fail(rc);
   if (version < 0 || (version == 0 && objects != 0) || (version > 0 && appId != kApplicationId))
     return refuse("not a Rail Rush save", Outcome::Damaged);
+  // Rows may still read from a table that has lost its key: a key could then be kept twice and
+  // either copy read. Only the table as the game makes it is taken.
+  if (version > 0) {
+    std::string table;
+    rc = queryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", table);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (table != kKeyValueTable) return refuse("the key-value table is not as the game makes it", Outcome::Damaged);
+  }
   // Only a file known to be ours (or a new one) is written to, from here on.
   std::string mode;
   rc = queryText(db, "PRAGMA journal_mode=WAL", mode);
@@ -247,8 +258,7 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
 
   if (version == 0) {
     const std::string create =
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        std::string("BEGIN IMMEDIATE;") + kKeyValueTable + ";"
         "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
         "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
         "COMMIT;";

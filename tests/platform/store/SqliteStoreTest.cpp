@@ -340,6 +340,21 @@ const Damage kDamages[] = {
        runSql(save, "DROP TABLE kv;");
      }},
     {"ADirectory", [](SqliteStoreTest&, const std::string& save) { fs::create_directory(save); }},
+    // The rows still read, but the table has lost its key: "coin" is kept twice.
+    {"KeyValueTableWithoutItsKey",
+     [](SqliteStoreTest& t, const std::string& save) {
+       t.writeGoodSave();
+       runSql(save,
+              "CREATE TABLE old AS SELECT key, value FROM kv; DROP TABLE kv;"
+              " CREATE TABLE kv (key TEXT, value); INSERT INTO kv SELECT key, value FROM old;"
+              " INSERT INTO kv VALUES ('coin', 5); DROP TABLE old;");
+     }},
+    // The rows still read through a view, where nothing can be written.
+    {"KeyValueView",
+     [](SqliteStoreTest& t, const std::string& save) {
+       t.writeGoodSave();
+       runSql(save, "CREATE TABLE rows AS SELECT key, value FROM kv; DROP TABLE kv; CREATE VIEW kv AS SELECT * FROM rows;");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Saves, SqliteStoreDamageTest, ::testing::ValuesIn(kDamages),
