@@ -55,9 +55,9 @@ void AdsController::showCrossPromotion() {
     rr::Log::Info("AdsController: cross-promotion panel not shown, adverts are paced");
     return;
   }
-  rr::GameObject* canvas = rr::GameObject::Find("Canvas");
+  rr::GameObject* canvas = rr::GameObject::Find(panelCanvas);
   if (!canvas) {
-    rr::Log::Error("AdsController: no object named \"Canvas\" to show the cross-promotion panel on");
+    rr::Log::Error("AdsController: no object named \"" + panelCanvas + "\" to show the cross-promotion panel on");
     return;
   }
   // The copy keeps the placement the template gives it, inside the canvas.

@@ -2,6 +2,8 @@
 // The receiver of every advert request (messages "LoadAd", "ShowAd", "ShowBannerAd",
 // "HideBannerAd"), on the scene object named "AdsController". A show with nothing ready either tries
 // once more 5 s later or, when the last load failed, puts up the cross-promotion panel instead.
+#include <string>
+
 #include "ads/Reporting.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Prefab.h"
@@ -14,6 +16,7 @@ class AdsController : public rr::Component {
 
   // Template of the cross-promotion panel shown when no interstitial can be had.
   rr::Prefab crosspromo;
+  std::string panelCanvas = "Canvas";  // the canvas the cross-promotion panel is shown on
 
   static constexpr double kRetryDelay = 5.0;
 

@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "content/CrossPromoContent.h"
 #include "content/HouseAdScreen.h"
+#include "content/Interface.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/engine/GameObject.h"
 
@@ -13,6 +14,8 @@ void BuildAds() {
   rr::GameObject& o = rr::GameObject::Create("AdsController");
   auto& controller = o.AddComponent<game::AdsController>();
   controller.crosspromo = CrossPromoPanelPrefab();
+  // Shown over the menu, it stands above the menu's social buttons and takes every tap.
+  controller.panelCanvas = kPopupCanvas;
 }
 
 }  // namespace content

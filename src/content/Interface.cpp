@@ -62,6 +62,25 @@ void BuildNewBestFigure(game::UImanager& ui) {
   ui.showPlayeronlost = &lost;
 }
 
+// Over the shops (11), the settings (12) and the social screens (10).
+constexpr int kPopupLayer = 40;
+
+// Escape on the menu asks before the game quits, as a phone's back key does.
+void BuildQuitPrompt(GameObject& popups, game::UImanager& manager) {
+  using rr::Vec2;
+  namespace c = ui::colour;
+  GameObject& prompt = ui::Panel("panelquit", popups, ui::Rgb(c::kInk, 0.75f));
+  GameObject& card = ui::Box("quit_card", prompt, Vec2(0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(860, 560));
+  ui::Card(card, ui::Rgb(c::kNight), 60);
+  ui::Label("quit_title", card, Vec2(0.5f, 1), Vec2(0, -130), Vec2(800, 120), "QUIT THE GAME?", 86, c::kSun);
+  ui::Press("btnquityes", card, Vec2(0.5f, 0), Vec2(-200, 140), Vec2(340, 160), "QUIT", 64, c::kBerry)
+      .AddListener([&manager] { manager.ExitGame(); });
+  ui::Press("btnquitno", card, Vec2(0.5f, 0), Vec2(200, 140), Vec2(340, 160), "STAY", 64, c::kLeaf)
+      .AddListener([&prompt] { prompt.SetActive(false); });
+  prompt.SetActive(false);
+  manager.panelquit = &prompt;
+}
+
 void RegisterInterfaceState() {
   rr::StateDump::Register("flow", [] {
     nlohmann::json j;
@@ -92,10 +111,15 @@ void BuildInterface() {
   BuildRevivePanel(canvas, ui);
   BuildScorePanel(canvas, ui);
   BuildNewBestView(canvas, ui);
-  BuildMysteryBox(canvas, ui);
+  // Panels opened from other panels (the box from the shop, the cross-promotion panel over the
+  // menu) stand above every screen and under the adverts.
+  GameObject& popups = GameObject::Create(kPopupCanvas);
+  popups.AddComponent<rr::ui::Canvas>().setSortingOrder(kPopupLayer);
+  BuildMysteryBox(popups, ui);
+  BuildQuitPrompt(popups, ui);
   BuildLoadingPanel(canvas, ui);
   auto& layers = canvas.AddComponent<InterfaceLayers>();
-  for (const char* screen : {"panelseleckey", "panellost", "newcoinmaxmung", "panelbox", "paneloading"})
+  for (const char* screen : {"panelseleckey", "panellost", "newcoinmaxmung", "paneloading"})
     layers.onTop.emplace_back(canvas.FindChild(screen));
   BuildNewBestFigure(ui);
   RegisterInterfaceState();

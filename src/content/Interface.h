@@ -4,6 +4,10 @@
 // in front of the camera.
 namespace content {
 
+// The canvas of the panels that open over other screens (the mystery box, the cross-promotion
+// panel, the quit prompt): above every screen of the game, under the adverts.
+inline constexpr const char* kPopupCanvas = "PopupCanvas";
+
 void BuildInterface();
 
 }  // namespace content

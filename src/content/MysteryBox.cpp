@@ -29,8 +29,8 @@ rr::Prefab SparkTemplate() {
 
 }  // namespace
 
-void BuildMysteryBox(GameObject& canvas, game::UImanager& ui) {
-  GameObject& panel = Panel("panelbox", canvas, Rgb(c::kNight));
+void BuildMysteryBox(GameObject& popups, game::UImanager& ui) {
+  GameObject& panel = Panel("panelbox", popups, Rgb(c::kNight));
   ui.panelbox = &panel;
   Label("box_title", panel, Vec2(0.5f, 1), Vec2(0, -200), Vec2(1000, 150), "MYSTERY BOX", 120, c::kSun);
 

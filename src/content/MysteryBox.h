@@ -5,6 +5,8 @@
 
 namespace content {
 
-void BuildMysteryBox(rr::GameObject& canvas, game::UImanager& ui);
+// On `popups`, the canvas of the panels that open over other screens: the box opens over the shop
+// it was bought in as well as over the score panel.
+void BuildMysteryBox(rr::GameObject& popups, game::UImanager& ui);
 
 }  // namespace content

@@ -1,6 +1,8 @@
 #include "content/Panels.h"
 
 #include "content/InterfaceKit.h"
+#include "data/managerdata.h"
+#include "platform/engine/Component.h"
 #include "track/goodCPU.h"
 
 namespace content {
@@ -30,6 +32,33 @@ rr::ui::Text& Row(const char* name, GameObject& card, float y, const char* capti
   return Label(name, card, Vec2(1, 1), Vec2(-60, y), Vec2(480, size + 20), "0", size, rgb, true, HAlign::Right);
 }
 
+// A button that cannot do what it says: grey.
+constexpr uint32_t kFaded = 0x5C677D;
+
+// The revive button is bright only while the player holds the keys it asks for; a tap on the faded
+// one still says why nothing happens.
+class ReviveButtonLook final : public rr::Component {
+ public:
+  rr::Ref<rr::ui::Image> back;
+  rr::Ref<game::UImanager> manager;
+  void Update() override {
+    game::UImanager* ui = manager.get();
+    rr::ui::Image* image = back.get();
+    const game::managerdata* d = game::managerdata::manager;
+    if (!ui || !image || !d) return;
+    const bool affordable = d->getkey() >= ui->needkey;
+    if (shown_ && affordable == affordable_) return;
+    shown_ = true;
+    affordable_ = affordable;
+    image->setColor(Rgb(affordable ? c::kLeaf : kFaded));
+  }
+  void OnDisable() override { shown_ = false; }
+
+ private:
+  bool shown_ = false;
+  bool affordable_ = false;
+};
+
 }  // namespace
 
 void BuildLoadingPanel(GameObject& canvas, game::UImanager& ui) {
@@ -53,7 +82,7 @@ void BuildMainMenu(GameObject& canvas, game::UImanager& ui) {
   GameObject& best = Box("bestcard", menu, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -200), Vec2(620, 190));
   Card(best, Rgb(c::kNight, 0.78f), 60).setRaycastTarget(false);
   Label("bestcard_caption", best, Vec2(0.5f, 1), Vec2(0, -40), Vec2(560, 60), "BEST SCORE", 44, c::kSky);
-  ui.ShowHighscor3D = &Label("ShowHighscor3D", best, Vec2(0.5f, 0), Vec2(0, 62), Vec2(580, 110), "High score", 84,
+  ui.ShowHighscor3D = &Label("ShowHighscor3D", best, Vec2(0.5f, 0), Vec2(0, 62), Vec2(580, 110), "0", 84,
                              c::kWhite);
 
   GameObject& boards = Box("boardsline", menu, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 470), Vec2(640, 96));
@@ -91,6 +120,9 @@ void BuildRevivePanel(GameObject& canvas, game::UImanager& ui) {
 
   rr::ui::Button& use = Press("btnusekey", card, Vec2(0.5f, 0), Vec2(0, 160), Vec2(640, 180), "USE KEYS", 86, c::kLeaf);
   use.AddListener([&ui] { ui.ontheseleckey(); });
+  auto& look = use.gameObject().AddComponent<ReviveButtonLook>();
+  look.back = use.GetComponent<rr::ui::Image>();
+  look.manager = &ui;
 
   // Below the card, clear of the button: the player may still pay once more keys are at hand.
   GameObject& notice = Box("notinapkey", panel, Vec2(0.5f, 0), Vec2(0.5f), Vec2(0, 370), Vec2(760, 220));
@@ -108,11 +140,12 @@ void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
   ui.panellost = &panel;
   Label("lost_title", panel, Vec2(0.5f, 1), Vec2(0, -170), Vec2(1000, 150), "RUN OVER", 130, c::kSun);
 
-  GameObject& crown = Box("lost_bestbadge", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -290), Vec2(600, 100));
+  // Room for seven digits beside the caption.
+  GameObject& crown = Box("lost_bestbadge", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -290), Vec2(720, 100));
   Card(crown, Rgb(c::kSea), 50).setRaycastTarget(false);
   Label("lost_bestbadge_caption", crown, Vec2(0, 0.5f), Vec2(40, 0), Vec2(300, 80), "HIGH SCORE", 42, c::kSky, true,
         HAlign::Left);
-  ui.showhighscoreinpanellost = &Label("showhighscoreinpanellost", crown, Vec2(1, 0.5f), Vec2(-40, 0), Vec2(260, 90),
+  ui.showhighscoreinpanellost = &Label("showhighscoreinpanellost", crown, Vec2(1, 0.5f), Vec2(-40, 0), Vec2(320, 90),
                                        "0", 60, c::kWhite, true, HAlign::Right);
 
   GameObject& card = Box("lost_card", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -440), Vec2(940, 760));

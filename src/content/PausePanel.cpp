@@ -44,11 +44,6 @@ class PauseCountdownClock : public rr::Component {
   }
 };
 
-GameObject* menuPart(const game::UImanager& ui, const char* name) {
-  GameObject* menu = ui.panelmain.get();
-  return menu ? menu->FindChild(name) : nullptr;
-}
-
 }  // namespace
 
 void BuildPausePanel() {
@@ -81,12 +76,6 @@ void BuildPausePanel() {
   auto& pause = GameObject::Create("inthepanelpause", canvas).AddComponent<game::inthepanelpause>();
   pause.panelpause = &panel;
   pause.panelshowitem = ui->panelshowitem;
-  pause.panelmain = ui->panelmain;
-  pause.btnbuyvan = menuPart(*ui, "btnbuyvan");
-  pause.btnsetinginthemain = menuPart(*ui, "btnsetinginthemain");
-  pause.btnopenshopinthemain = menuPart(*ui, "btnopenshopinthemain");
-  pause.btnMe = menuPart(*ui, "btnMe");
-  if (rr::ui::Button* play = ui->btnplay.get()) pause.tabplaymain = &play->gameObject();
   pause.panelseting = ui->showsetting;
   pause.showtextwhait = &wait;
   pause.amindelay = &delay;

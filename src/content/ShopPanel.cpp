@@ -84,13 +84,18 @@ class ShopRows : public rr::Component {
 };
 
 // The shop covers the menu and its social buttons, except on the free-coins tab: that tab is the
-// social screens' own sheet, which must show over the shop.
+// social screens' own sheet, which must show over the shop. Closing that sheet goes back to the
+// upgrades: the shop is never left open with neither tab.
 class ShopLayer : public rr::Component {
  public:
   static constexpr int kOverSocial = 11, kUnderSocial = 9;
-  rr::Ref<GameObject> upgrades;
+  rr::Ref<GameObject> upgrades, earn, shop;
+  rr::Ref<game::UImanager> manager;
   void Update() override {
     GameObject* tab = upgrades.get();
+    GameObject* sheet = earn.get();
+    if (GameObject* s = shop.get(); s && s->activeSelf() && tab && !tab->activeSelf() && sheet && !sheet->activeSelf())
+      if (game::UImanager* ui = manager.get()) ui->onpenshop();
     const int order = tab && tab->activeSelf() ? kOverSocial : kUnderSocial;
     if (auto* canvas = GetComponent<rr::ui::Canvas>())
       if (canvas->sortingOrder() != order) canvas->setSortingOrder(order);
@@ -214,7 +219,7 @@ void BuildShopPanel(GameObject& canvas, game::UImanager& ui) {
   box.open->AddListener([&ui] { ui.OpenBigMenuMysteryBox(); });
   box.buy->AddListener([&ui] { ui.ClicBuyMysteryBox(); });
 
-  RowParts head = Row(list, rows, "imgheadstart", "headstart", "HEAD START", "You have0",
+  RowParts head = Row(list, rows, "imgheadstart", "headstart", "HEAD START", "You have 0",
                       "Start a run on a jetpack: press the button in the first seconds of a run.", 0xF77F00,
                       "txtheadstartprice", "2000");
   ui.imgheadstart = head.row;
@@ -325,7 +330,11 @@ void BuildShops() {
   GameObject& shopCanvas = GameObject::Create("ShopCanvas");
   shopCanvas.AddComponent<rr::ui::Canvas>().setSortingOrder(ShopLayer::kOverSocial);
   BuildShopPanel(shopCanvas, *ui);
-  shopCanvas.AddComponent<ShopLayer>().upgrades = ui->panel_main_shop;
+  auto& layer = shopCanvas.AddComponent<ShopLayer>();
+  layer.upgrades = ui->panel_main_shop;
+  layer.earn = ui->panel_Earm_Coin;
+  layer.shop = ui->shoppanel;
+  layer.manager = ui;
   BuildBoardOffer(shopCanvas, *ui);
   GameObject& heroes = BuildCharacterShop(*canvas, *ui);
   BuildMenuButtons(*ui, heroes);

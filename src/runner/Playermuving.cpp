@@ -91,6 +91,12 @@ void Playermuving::startUp() {
 // ---------------------------------------------------------------------------------------------
 // Every frame
 
+namespace {
+// Standing between runs, the runner is put back on the ground whenever it sinks; a fall faster than
+// this (a second of gravity) is no fall of a runner standing there.
+constexpr float kIdleFallLimit = 10;
+}  // namespace
+
 void Playermuving::Update() {
   rr::Transform& t = transform();
   const float dt = rr::Time::deltaTime();
@@ -108,7 +114,12 @@ void Playermuving::Update() {
     }
     p.x = rr::Clamp(p.x, -3, 5);
     p.y = rr::Clamp(p.y, -2, 4);
-    if (p != before) t.setPosition(p);
+    if (p != before) {
+      t.setPosition(p);
+      // Put back on its feet, the runner stops falling too: gravity must not wind up a speed that
+      // the next run would start with.
+      if (rb && !rb->isKinematic() && p.y > before.y && velocity().y < -kIdleFallLimit) setVelocity(rr::Vec3(0));
+    }
     return;
   }
 
@@ -139,9 +150,11 @@ void Playermuving::Update() {
 void Playermuving::Getscore(float value) {
   const double factor = std::pow(static_cast<double>(value) + 0.3, 3) * 3;
   const double score = std::trunc(factor * (transform().position().z - savethetranformcheckformuvingvoin));
-  // A score past what the HUD can hold stays at the limit.
+  // A score past what the HUD can hold stays at the limit. A run counts from 0: the reset after a
+  // game over may set the runner down a step behind where the count starts, which is no distance
+  // run backwards.
   constexpr double kMax = std::numeric_limits<int>::max();
-  UImanager::coinmuving = static_cast<int>(std::fmax(-kMax, std::fmin(kMax, score)));
+  UImanager::coinmuving = static_cast<int>(std::fmax(0, std::fmin(kMax, score)));
 }
 
 // ---------------------------------------------------------------------------------------------

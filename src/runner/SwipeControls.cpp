@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "runner/Playermuving.h"
 
 namespace game {
@@ -19,11 +20,18 @@ void SwipeControls::Update() {
   if (!Playermuving::isplay || !runner || runner->transform().position().z <= 1 || Playermuving::speedmuving <= 10)
     return;
 
+  // While the game stands still (the pause panel, the countdown back) a finger on the screen is not
+  // a swipe, and none is kept for later.
+  if (rr::Time::timeScale() == 0) {
+    iTouchStateFlag = 0;
+    sSwipeDirection = SwipeDirection::Null;
+    return;
+  }
   const rr::Vec3 pointer = rr::Input::mousePosition();
   const int height = rr::Input::screenHeight();
-  // The top of the screen belongs to the pause button and the HUD.
+  // The top of the screen belongs to the pause button and the HUD; a press a button took is its own.
   if (pointer.y > 0 && pointer.y < height - height / 8) {
-    if (iTouchStateFlag == 0 && rr::Input::GetMouseButtonDown(0)) {
+    if (iTouchStateFlag == 0 && rr::Input::GetMouseButtonDown(0) && !rr::Input::pressTakenByUi()) {
       fInitialX = pointer.x;
       fInitialY = pointer.y;
       iTouchStateFlag = 1;
@@ -35,10 +43,10 @@ void SwipeControls::Update() {
       sSwipeDirection = swipeDirection();
       // One swipe per touch: the rest of this touch is ignored.
       if (sSwipeDirection != SwipeDirection::Null) iTouchStateFlag = 0;
-    } else if (rr::Input::GetMouseButtonUp(0)) {
-      iTouchStateFlag = 0;
     }
   }
+  // A finger lifted ends the touch wherever it is, so the next press starts a swipe of its own.
+  if (rr::Input::GetMouseButtonUp(0)) iTouchStateFlag = 0;
 
   if (sSwipeDirection != SwipeDirection::Null) {
     const SwipeDirection recognised = sSwipeDirection;

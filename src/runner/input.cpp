@@ -23,17 +23,21 @@ void input::getinputitemvan() {
   // Not while paused (no frame time), flying, or before the run has properly begun.
   if (Manageritem::van || Manageritem::baycoin || p.y >= 11 || p.z <= -2 || !UImanager::getvan || dt == 0) return;
 
-  const bool press = rr::Input::GetMouseButtonDown(0);
-  if (press && alow == 0) {
-    alow = 1;
-    lasttimer = delaytimerforitemvan;
-  }
-  if (rr::Input::GetMouseButtonUp(0) && alow1 == 0) alow1 = 1;
+  // A press a button took (PLAY AGAIN, pause) is no tap of the runner's, nor is the release of a
+  // press this recogniser never saw: only press, release, press makes a double tap.
+  const bool press = rr::Input::GetMouseButtonDown(0) && !rr::Input::pressTakenByUi();
   if (press && alow == 1 && alow1 == 1) {
     secontme = delaytimerforitemvan;
     if (delaytimerforitemvan - lasttimer > kDoubleTapSeconds || Manageritem::baycoin) StartRoutine(delayclicagain());
     else StartRoutine(inthevanite());
+    return;
   }
+  if (press && alow == 0) {
+    alow = 1;
+    lasttimer = delaytimerforitemvan;
+    return;
+  }
+  if (rr::Input::GetMouseButtonUp(0) && alow == 1 && alow1 == 0) alow1 = 1;
 }
 
 rr::Routine input::inthevanite() {

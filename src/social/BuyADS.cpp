@@ -7,7 +7,6 @@
 #include "platform/android/AndroidServices.h"
 #include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "runner/Playermuving.h"
 #include "social/Connectivity.h"
 #include "social/OffScreen.h"
 #include "ui/UImanager.h"
@@ -146,16 +145,15 @@ void BuyADS::Showtxt(bool alowed) {
   if (GetEarm) GetEarm->setText(alowed ? "You Got" : "Log to get coin");
 }
 
+// The sheet's counters and, when the sheet was opened from the shop, the shop's balances under it;
+// nothing opens or closes.
 void BuyADS::refreshCounters() {
-  Playermuving* runner = Playermuving::player;
-  if (runner && runner->transform().position().z >= -5.0f) showText();
-  // Away from the menu spot the shop shows the balances itself: reopening the tab redraws them.
-  else if (shopearm && shopearm->activeInHierarchy() && UImanager::uimanager) UImanager::uimanager->onpenshopEarm();
+  showText();
+  if (UImanager* ui = UImanager::uimanager) ui->showShopBalances();
 }
 
 void BuyADS::showText() {
-  Playermuving* runner = Playermuving::player;
-  if (!runner || !(runner->transform().position().z > -4.0f) || !managerdata::manager) return;
+  if (!managerdata::manager) return;
   if (textkey) textkey->setText(std::to_string(managerdata::manager->getkey()));
   if (texcoin) texcoin->setText(std::to_string(managerdata::manager->Getcoin()));
 }

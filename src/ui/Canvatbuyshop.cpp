@@ -179,6 +179,7 @@ void Canvatbuyshop::setCost(std::string_view text) {
 void Canvatbuyshop::BTNbuyCharacter() {
   rr::Log::Info("chọn nv");
   openshopcharacter = true;
+  bettent.reset();
   rr::GameObject* list = panebuycharacter.get();
   if (rr::GameObject* holder = panebuyall.get())
     if (auto* scroll = holder->GetComponent<rr::ui::ScrollView>())
@@ -188,6 +189,7 @@ void Canvatbuyshop::BTNbuyCharacter() {
 
 void Canvatbuyshop::BTNbuyvan() {
   openshopcharacter = false;
+  bettent.reset();
   rr::GameObject* list = panebuyvan.get();
   if (rr::GameObject* holder = panebuyall.get())
     if (auto* scroll = holder->GetComponent<rr::ui::ScrollView>())
@@ -221,8 +223,14 @@ void Canvatbuyshop::grant(std::string_view name) {
   if (name == "vancamap") d->Savevancamap(1);
 }
 
+bool Canvatbuyshop::isCharacter(std::string_view name) {
+  const Offer* o = offerOf(name);
+  return IsStarter(name) || (o && o->character);
+}
+
+// What an entry is decides where its choice is kept, never the tab that happens to be open.
 void Canvatbuyshop::select(const std::string& name) {
-  if (openshopcharacter)
+  if (isCharacter(name))
     data()->Setnowcharacter(name);
   else
     data()->Savevanuser(name);
@@ -238,6 +246,9 @@ void Canvatbuyshop::ClicBuyvan() {
   const std::string shown = t->text();
   if (shown == kSelected) return;
   const std::string name = e->name();
+  // Right after a change of tab the entry at the mark is still the other list's: nothing is
+  // bought or selected until the open list has one there.
+  if (isCharacter(name) != openshopcharacter) return;
   if (shown == kSelect) {
     if (owns(name)) {
       select(name);

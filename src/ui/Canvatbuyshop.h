@@ -51,6 +51,8 @@ class Canvatbuyshop : public rr::Component {
   static std::string_view PriceOf(std::string_view name);
   // Characters that every player owns from the start: they cost nothing and are only selected.
   static bool IsStarter(std::string_view name);
+  // A character (true) or a board (false), by its name.
+  static bool isCharacter(std::string_view name);
 
  private:
   float distanceToMark(const rr::GameObject& entry) const;

@@ -12,7 +12,10 @@ class DefaultButton {
   // The same from the middle of a frame (the bot): the press is made in the next frame's input
   // phase, where a replay can make it again.
   static bool PressShownInInputPhase();
-  // The desktop keys that press buttons: Enter this one, Escape the pause button.
+  // The phone's back key: closes the panel on top (an advert, the mystery box, a sheet, the
+  // settings, a shop), resumes the pause, pauses a run; on the menu it asks before quitting.
+  static bool PressBack();
+  // The desktop keys that press buttons: Enter the default one, Escape the back key.
   static void BindKeys();
 };
 

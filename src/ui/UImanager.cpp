@@ -124,11 +124,8 @@ void UImanager::Start() {
 
 void UImanager::showBest(rr::ui::Text* text) const {
   if (!text) return;
+  // A fresh install's best is 0, and says so: the card is captioned BEST SCORE already.
   const int b = best();
-  if (b == 0) {
-    text->setText("High score");
-    return;
-  }
   char buf[16];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, b);
   text->setText(std::string_view(buf, static_cast<size_t>(end - buf)));

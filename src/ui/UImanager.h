@@ -36,6 +36,7 @@ class UImanager : public rr::Component {
   rr::Ref<rr::GameObject> paneloading;
   rr::Ref<rr::ui::Slider> Ontheloading;  // 0 … 99
   rr::Ref<rr::GameObject> panelmain;
+  rr::Ref<rr::GameObject> panelquit;  // asks before the game quits
   rr::Ref<rr::ui::Button> btnplay;
   rr::Ref<rr::GameObject> panelcoin;  // the HUD
   rr::Ref<rr::ui::Text> cointxt, coinmain, gettex, SHOW;
@@ -171,6 +172,8 @@ class UImanager : public rr::Component {
 
   void onpenshop();
   void onpenshopEarm();
+  // The shop's coin and key balances, as the save has them now.
+  void showShopBalances();
   void CloseShop();
   void loaditem();
   void loadatherimg(rr::GameObject* img, int valuelv, int valueprice);

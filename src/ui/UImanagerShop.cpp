@@ -54,10 +54,15 @@ void UImanager::onpenshop() {
   show(panel_main_shop, true);
   show(panel_Earm_Coin, false);
   if (!data()) return;
+  showShopBalances();
+  setCounted(counHoverboard, "You have ", data()->getvan());
+  setCounted(showyouhaveHeadstar, "You have ", data()->GetFly());
+}
+
+void UImanager::showShopBalances() {
+  if (!data()) return;
   setNumber(txtkeyinshop, data()->getkey());
   setNumber(txtcoininshop, data()->Getcoin());
-  setCounted(counHoverboard, "You have ", data()->getvan());
-  setCounted(showyouhaveHeadstar, "You have", data()->GetFly());
 }
 
 void UImanager::onpenshopEarm() {
@@ -208,6 +213,8 @@ void UImanager::ClicBuyHesdstart() {
 // The box is paid here and opened at once; its prize is drawn when the player taps it open.
 void UImanager::ClicBuyMysteryBox() {
   managerdata* d = data();
+  // One box at a time: the one bought is on screen until it is collected.
+  if (rr::GameObject* box = panelbox.get(); box && box->activeInHierarchy()) return;
   if (!d || !pays(*d, kMysteryBoxPrice)) return;
   const int before = d->Getcoin();
   d->savecoin(-kMysteryBoxPrice);

@@ -50,11 +50,13 @@ void inthepanelpause::pause() {
 
 void inthepanelpause::Resume() {
   once = true;
+  // The countdown's clock starts as it is shown, unless the in-place resume counts instead: an
+  // earlier quick resume must not leave it believing so, or the run stays frozen.
+  if (rr::Animator* a = amindelay.get()) a->SetBool("delay", false);
   show(showtextwhait, true);
   if (Soundmanager* sound = Soundmanager::soundmanager) sound->Continued();
   show(panelpause, false);
   show(panelshowitem, true);
-  if (rr::Animator* a = amindelay.get()) a->SetBool("delay", false);
   Monotization::LoadAds();
   Monotization::HideBannerAd();
 }
@@ -82,6 +84,7 @@ rr::Routine inthepanelpause::delayforBack() {
   show(showtextwhait, false);
   show(panelshowitem, true);
   if (rr::Time::timeScale() == 0) rr::Time::setTimeScale(datatime);
+  if (rr::Animator* a = amindelay.get()) a->SetBool("delay", false);
   if (Playermuving* runner = Playermuving::player) runner->ExitPause();
   co_await rr::Wait(0.3);
 }
@@ -91,21 +94,14 @@ void inthepanelpause::showdelaytext() {
   --delaysecons;
 }
 
+// The settings open over the pause panel itself: the menu stays away (its best would be stale),
+// and closing them goes back to the pause.
 void inthepanelpause::OnenMenuSetting() {
-  show(panelmain, true);
   show(panelseting, true);
-  show(btnMe, false);
-  show(btnbuyvan, false);
-  show(btnsetinginthemain, false);
-  show(btnopenshopinthemain, false);
-  show(tabplaymain, false);
   ispause = true;
 }
 
-void inthepanelpause::closemenuseting() {
-  show(panelmain, false);
-  ispause = false;
-}
+void inthepanelpause::closemenuseting() { ispause = false; }
 
 void inthepanelpause::showCount(int n) {
   rr::ui::Text* t = delaysecon.get();

@@ -1,6 +1,6 @@
 #pragma once
 // The pause panel of a run: pausing freezes game time and the sounds, resuming counts 3-2-1 before
-// the run goes on. The panel can also open the settings over the main menu.
+// the run goes on. The panel can also open the settings over itself.
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -20,8 +20,7 @@ class inthepanelpause : public rr::Component {
 
   rr::Ref<rr::GameObject> panelpause;
   rr::Ref<rr::GameObject> panelshowitem;  // the run's buttons
-  rr::Ref<rr::GameObject> panelmain, btnbuyvan, btnsetinginthemain, btnopenshopinthemain, tabplaymain, panelseting,
-      btnMe;
+  rr::Ref<rr::GameObject> panelseting;
   rr::Ref<rr::GameObject> showtextwhait;  // the countdown
   rr::Ref<rr::Animator> amindelay;        // bool "delay": the in-place resume counts by itself
   rr::Ref<rr::ui::Text> delaysecon;

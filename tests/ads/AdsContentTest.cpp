@@ -7,6 +7,8 @@
 #include "ads/crossPromo_pannel.h"
 #include "content/AdsContent.h"
 #include "content/CrossPromoContent.h"
+#include "content/Interface.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/ads/HouseAdNetwork.h"
 
 namespace game::test {
@@ -17,6 +19,7 @@ class AdsInScene : public AdsFixture {
   void SetUp() override {
     AdsFixture::SetUp();
     canvas();
+    rr::GameObject::Create(content::kPopupCanvas).AddComponent<rr::ui::Canvas>();
     content::BuildAds();
     sdk.onLoad = rr::FakeAdMediationSdk::LoadAnswer::Fail;
     Monotization::LoadAds();
@@ -40,7 +43,7 @@ TEST_F(AdsInScene, AFailedLoadBringsUpTheCrossPromotionPanelOverTheGame) {
   ASSERT_NE(rr::HouseAdNetwork::display(), nullptr);
   Monotization::ShowAds();
   frames(2);
-  rr::GameObject& last = rr::GameObject::Find("Canvas")->transform().children().back()->gameObject();
+  rr::GameObject& last = rr::GameObject::Find(content::kPopupCanvas)->transform().children().back()->gameObject();
   auto* c = last.GetComponent<crossPromo_pannel>();
   ASSERT_NE(c, nullptr);
   rr::GameObject* panel = &last;

@@ -33,7 +33,7 @@ TEST_F(Session, LaunchPlayDieReviveDieTimeOutScorePlayAgainHome) {
   EXPECT_TRUE(Shown("paneloading"));
   Seconds(15.2);
   ASSERT_TRUE(Shown("panelmain"));
-  EXPECT_EQ(TextOf("ShowHighscor3D"), "High score");
+  EXPECT_EQ(TextOf("ShowHighscor3D"), "0");
   EXPECT_EQ(TextOf("showkey"), "1");
 
   Press("btnplay");
@@ -81,9 +81,9 @@ TEST_F(Session, LaunchPlayDieReviveDieTimeOutScorePlayAgainHome) {
   Press("Playagainshowhide");
   Frames(1);
   EXPECT_FALSE(Shown("panellost"));
-  // The new run counts from where the last one was reset (the rig's ramp first steps the runner
-  // back a little, so the count starts at or just below 0).
-  EXPECT_LE(UImanager::coinmuving, 0);
+  // The new run counts from 0 (the rig's ramp first steps the runner back a little, which is no
+  // distance run).
+  EXPECT_EQ(UImanager::coinmuving, 0);
   GameSeconds(3);
   ASSERT_TRUE(Playermuving::isplay);
   // The world is in view again and the coins ahead wake.

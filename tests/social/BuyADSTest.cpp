@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/RunnerContent.h"
+#include "platform/engine/ui/Text.h"
 #include "runner/Playermuving.h"
 #include "ui/UImanager.h"
 #include "social/SocialFixture.h"
@@ -176,40 +177,37 @@ TEST_F(BuyADSTest, DisablingParksBothGroupsAboveTheScreenAndFreesTheBanner) {
   EXPECT_FLOAT_EQ(offline->screenPosition().x, online->screenPosition().x);
 }
 
-TEST_F(BuyADSTest, TheCountersShowTheBalancesOnlyNearTheRunner) {
+// Wherever the runner stands (the menu keeps it at z -5), a reward shows at once on the sheet's
+// counters and on the shop's balances under it, and opens nothing.
+TEST_F(BuyADSTest, ARewardShowsOnTheCountersAndTheShopBalancesAndOpensNothing) {
   Build();
   rr::Engine::BeginConstruction();
   content::BuildRunner();
   rr::Engine::EndConstruction();
   ASSERT_NE(Playermuving::player, nullptr);
+  rr::GameObject& tab = rr::GameObject::Create("shoptab");
+  tab.SetActive(false);
+  rr::GameObject& balance = rr::GameObject::Create("shopcoins");
+  auto& ui = rr::GameObject::Create("UImanager").AddComponent<UImanager>();
+  ui.panel_Earm_Coin = &tab;
+  ui.txtcoininshop = &balance.AddComponent<rr::ui::Text>();
+  UImanager::uimanager = &ui;
   Run(0.05);
   OpenFreeCoins();
   store().SetInt("key", 4);
-  Playermuving::player->transform().setPosition({0, 0.8f, 0});
-  ASSERT_TRUE(Press("btnapp1"));
-  Run(0.4);
-  EXPECT_EQ(coins().texcoin->text(), "150") << "the counters show the paid reward";
-  EXPECT_EQ(coins().textkey->text(), "4");
-  // The runner away from the menu spot: the counters are left alone.
-  Playermuving::player->transform().setPosition({0, 0.8f, -4.5f});
-  Run(3);
-  ASSERT_TRUE(Press("btnapp1"));
-  Run(0.4);
-  EXPECT_EQ(Coins(), 300);
-  EXPECT_EQ(coins().texcoin->text(), "150");
-  // Farther back (the shop's view), the open tab is reopened through the shop so that it redraws.
-  rr::GameObject& tab = rr::GameObject::Create("shoptab");
-  tab.SetActive(false);
-  auto& ui = rr::GameObject::Create("UImanager").AddComponent<UImanager>();
-  ui.panel_Earm_Coin = &tab;
-  UImanager::uimanager = &ui;
-  Playermuving::player->transform().setPosition({0, 0.8f, -12});
-  Run(3);
-  ASSERT_TRUE(Press("btnapp1"));
-  Run(0.4);
-  EXPECT_EQ(Coins(), 450);
-  EXPECT_TRUE(tab.activeSelf());
-  EXPECT_EQ(coins().texcoin->text(), "150");
+  for (float z : {0.0f, -5.0001f, -12.0f}) {
+    SCOPED_TRACE(z);
+    Playermuving::player->transform().setPosition({0, 0.8f, z});
+    Run(3);
+    const int before = Coins();
+    ASSERT_TRUE(Press("btnapp1"));
+    Run(0.4);
+    EXPECT_EQ(Coins(), before + 150);
+    EXPECT_EQ(coins().texcoin->text(), std::to_string(before + 150));
+    EXPECT_EQ(coins().textkey->text(), "4");
+    EXPECT_EQ(ui.txtcoininshop->text(), std::to_string(before + 150));
+    EXPECT_FALSE(tab.activeSelf()) << "nothing opens under the sheet";
+  }
   UImanager::uimanager = nullptr;
 }
 

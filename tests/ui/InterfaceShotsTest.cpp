@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "content/HouseAdScreen.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Renderer.h"
@@ -80,7 +81,7 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
     return false;
   }
   static rr::GameObject* ScreenOf(rr::GameObject* o) {
-    while (o->parent() && o->parent()->name() != "Canvas") o = o->parent();
+    while (o->parent() && !o->parent()->GetComponent<rr::ui::Canvas>()) o = o->parent();
     return o->parent() ? o : nullptr;
   }
 

@@ -168,22 +168,22 @@ TEST_F(Pause, BothCountdownsShowThreeTwoOneAndThenTheRun) {
   }
 }
 
-TEST_F(Pause, TheSettingsOpenOverTheMenuAndCloseBackToThePause) {
+TEST_F(Pause, TheSettingsOpenOverThePauseAndCloseBackToIt) {
   AtFullPace(1);
   Press("BtnPause");
   Press("btnpausesetting");
   Frames(1);
   EXPECT_TRUE(Shown("showsetting"));
-  EXPECT_TRUE(Shown("panelmain"));
-  for (const char* hidden : {"btnMe", "btnbuyvan", "btnsetinginthemain", "btnopenshopinthemain", "btnplay"})
-    EXPECT_FALSE(Active(hidden)) << hidden;
+  EXPECT_FALSE(Shown("panelmain")) << "the menu, with its stale best, stays away";
   EXPECT_TRUE(inthepanelpause::ispause);
+  ExpectEveryWidgetOnTop();
   Press("btnclosesetting");
   Frames(1);
   EXPECT_FALSE(Shown("showsetting"));
   EXPECT_FALSE(Shown("panelmain"));
   EXPECT_FALSE(inthepanelpause::ispause);
   EXPECT_TRUE(Shown("panelpause"));
+  EXPECT_EQ(rr::Time::timeScale(), 0) << "still paused";
 }
 
 TEST_F(Pause, TheHudNumbersGetTheirLeadingZerosOnceAndKeepThem) {

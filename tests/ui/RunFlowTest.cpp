@@ -84,12 +84,12 @@ TEST_F(RunFlow, TheMenuWaitsForTheTracksStartHoweverLongItTakes) {
   EXPECT_GT(std::count(trace.values.begin(), trace.values.end(), 98.f), 100) << "the bar holds just short of full";
 }
 
-TEST_F(RunFlow, MenuShowsTheBestOrHighScoreWhenThereIsNone) {
+TEST_F(RunFlow, MenuShowsTheBestANumberEvenOnAFreshInstall) {
   struct Case {
     int best;
     const char* shown;
   };
-  for (const Case& c : {Case{0, "High score"}, Case{1234, "1234"}}) {
+  for (const Case& c : {Case{0, "0"}, Case{1234, "1234"}}) {
     SCOPED_TRACE(c.best);
     SetUp();
     save().SetInt("coinmuving", c.best);

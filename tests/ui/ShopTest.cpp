@@ -43,7 +43,7 @@ TEST_F(Shop, OpeningFillsTheBalancesAndTheCountsOnTheUpgradesTab) {
   EXPECT_EQ(TextOf("txtcoininshop"), "1234");
   EXPECT_EQ(TextOf("txtkeyinshop"), "4");
   EXPECT_EQ(TextOf("imgHoverboard_line"), "You have 2");
-  EXPECT_EQ(TextOf("imgheadstart_line"), "You have3") << "the head-start count follows the words directly";
+  EXPECT_EQ(TextOf("imgheadstart_line"), "You have 3");
   EXPECT_EQ(PriceShown("imgjetpack"), "500");
 
   Press("btncloseshop");

@@ -10,6 +10,7 @@ namespace {
 struct Pressers {
   KeyGestures::ButtonPresser button;
   KeyGestures::FocusPresser focus;
+  KeyGestures::FocusPresser back;
   bool warnedButton = false;
   bool warnedFocus = false;
 };
@@ -23,6 +24,7 @@ Pressers& pressers() {
 
 void KeyGestures::SetButtonPresser(ButtonPresser presser) { pressers().button = std::move(presser); }
 void KeyGestures::SetFocusPresser(FocusPresser presser) { pressers().focus = std::move(presser); }
+void KeyGestures::SetBackPresser(FocusPresser presser) { pressers().back = std::move(presser); }
 
 bool KeyGestures::OnKeyDown(GameKey key) {
   Pressers& p = pressers();
@@ -35,6 +37,7 @@ bool KeyGestures::OnKeyDown(GameKey key) {
     case GameKey::Right: PointerGestures::QueueSwipe(SwipeDir::Right); return true;
     case GameKey::Space: PointerGestures::QueueDoubleTap(); return true;
     case GameKey::Escape:
+      if (p.back) return p.back();
       if (!p.button) {
         if (!p.warnedButton) Log::Warning("Escape: no UI is there to press the pause button");
         p.warnedButton = true;
