@@ -51,6 +51,10 @@ bool Chekdestroi::endsTrail() {
 
 void Chekdestroi::pull() {
   if (!Manageritem::hutcoin) return;
+  // A trail's end coins stay put: they mark where a flight ends, and the flight's own wall finds
+  // the runner.
+  const std::string& name = gameObject().name();
+  if (name == "coinendtem2" || name == "coinend") return;
   const rr::Transform& runner = Playermuving::player->transform();
   rr::Transform& t = transform();
   if (t.position().z > runner.position().z + kPullAhead) return;

@@ -30,17 +30,20 @@ class Pickups : public TrackFixture {
   }
 };
 
-TEST_F(Pickups, TheMagnetReachesSevenAheadAndNineAround) {
+TEST_F(Pickups, TheMagnetReachesSevenAheadAndNineAroundAndLeavesTrailEnds) {
   Playermuving& runner = Runner(100);
   runner.setEnabled(false);
   Manageritem::hutcoin = true;
   struct Case {
     rr::Vec3 at;
     bool pulled;
+    const char* name = nullptr;
   };
+  // The ends of a jetpack trail are left where they lie, well within reach or not.
   for (const Case c : {Case{{0, 0.8f, 107}, true}, Case{{0, 0.8f, 108}, false}, Case{{2.5f, 0.8f, 106.9f}, true},
-                       Case{{0, 9.9f, 101}, false}, Case{{0, 0.8f, 92}, true}}) {
-    rr::GameObject& coin = AwakeCoin(c.at);
+                       Case{{0, 9.9f, 101}, false}, Case{{0, 0.8f, 92}, true}, Case{{0, 0.8f, 103}, false, "coinend"},
+                       Case{{0, 0.8f, 103}, false, "coinendtem2"}}) {
+    rr::GameObject& coin = AwakeCoin(c.at, c.name);
     rr::Engine::RunFrames(1);
     const float moved = glm::length(coin.transform().position() - c.at);
     if (c.pulled) {

@@ -91,8 +91,9 @@ TEST_F(PanelsAndTouches, ResumeAfterAnEarlierQuickResumeGivesTheRunBack) {
 TEST_F(PanelsAndTouches, ATapLeavesTheNextSwipeItsOwn) {
   StartRun();
   const float lane = Lane();
-  // A tap low on the left, then a swipe up from the middle: a jump, not a swipe from the tap.
-  rr::PointerGestures::QueueTap(60, 300);
+  // A tap low on the right, then a swipe right from the middle: read from the tap's spot, the
+  // swipe would be a jump or a roll.
+  rr::PointerGestures::QueueTap(500, 200);
   Frames(3);
   Swipe(rr::SwipeDir::Right);
   GameSeconds(0.5);
@@ -181,15 +182,31 @@ TEST_F(PanelsAndTouches, ChangingTheShopsTabAndBuyingAtOnceKeepsCharactersAndBoa
   save().SetInt("coin", 200000);
   BuildToMenu();
   TapOn("btnMe");
-  for (const char* tab : {"btnbuyboard", "btnbuycharacter", "btnbuyboard"}) {
-    SCOPED_TRACE(tab);
-    TapOn(tab);
-    Press("btnbuyshop");
-    Frames(1);
-    const std::string character = data().Getnowcharacter(), board = data().Getvanuser();
-    EXPECT_TRUE(Canvatbuyshop::isCharacter(character)) << character;
-    EXPECT_FALSE(Canvatbuyshop::isCharacter(board)) << board;
-  }
+  // Two characters owned, the one at the mark offered to SELECT; a board bought the same way.
+  TapOn("nvgirl");
+  Seconds(1);
+  TapOn("btnbuyshop");
+  TapOn("princess2");
+  Seconds(1);
+  ASSERT_EQ(TextOf("cost"), "SELECT");
+  // The buy button pressed in the frames right after the tab's tap.
+  TapOn("btnbuyboard");
+  Press("btnbuyshop");
+  Frames(1);
+  EXPECT_EQ(data().Getvanuser(), "vanchinh") << "no character filed as the board";
+  EXPECT_EQ(data().Getnowcharacter(), "nvgirl");
+  TapOn("vantron");
+  Seconds(1);
+  TapOn("btnbuyshop");
+  ASSERT_EQ(data().Getvanuser(), "vantron");
+  TapOn("vanchinh");
+  Seconds(1);
+  ASSERT_EQ(TextOf("cost"), "SELECT");
+  TapOn("btnbuycharacter");
+  Press("btnbuyshop");
+  Frames(1);
+  EXPECT_TRUE(Canvatbuyshop::isCharacter(data().Getnowcharacter())) << data().Getnowcharacter();
+  EXPECT_EQ(data().Getvanuser(), "vantron") << "the board stays";
 }
 
 TEST_F(PanelsAndTouches, ClosingTheShopsFreeCoinsTabGoesBackToTheUpgrades) {
