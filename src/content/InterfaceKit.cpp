@@ -65,6 +65,8 @@ rr::ui::Text& Label(std::string_view name, GameObject& parent, Vec2 anchor, Vec2
   t.setColor(Rgb(rgb));
   t.setAlignment(align, rr::ui::Text::VAlign::Middle);
   t.setWrap(false);
+  // A longer text than the box was made for (a seven-digit balance) draws smaller, never outside.
+  t.setShrinkToFit(true);
   // Words never catch the pointer: presses pass to the button or the game beneath.
   t.setRaycastTarget(false);
   return t;

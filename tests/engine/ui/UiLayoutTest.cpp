@@ -238,5 +238,32 @@ TEST_F(UiLayout, TextWrapsAtSpacesAndShowsBadBytesAsReplacement) {
   EXPECT_EQ(text.glyphCount(), 4u);
 }
 
+// A number longer than its box draws smaller until it fits, at every window size; a short one
+// keeps its size.
+TEST_F(UiLayout, AShrinkingTextFitsItsBoxAndAShortOneKeepsItsSize) {
+  GameObject& label = widget("label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(222, 100));
+  Text& text = label.AddComponent<Text>();
+  text.setFontSize(52);
+  text.setWrap(false);
+  text.setShrinkToFit(true);
+  text.setText("12");
+  frame();
+  const float shortHeight = text.preferredSize().y;
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(w);
+    Input::SetScreenSize(w, h);
+    text.setText("12");
+    frame();
+    EXPECT_NEAR(text.preferredSize().y, shortHeight, shortHeight * 0.06f) << "two digits fit as they are";
+    text.setText("98765432");
+    frame();
+    EXPECT_LE(text.preferredSize().x, 222.f);
+    EXPECT_GT(text.preferredSize().x, 222.f * 0.85f) << "only as much smaller as it needs";
+  }
+  text.setShrinkToFit(false);
+  frame();
+  EXPECT_GT(text.preferredSize().x, 222.f) << "without it the number runs out of the box";
+}
+
 }  // namespace
 }  // namespace rr::ui::test

@@ -87,6 +87,13 @@ void Text::setAlignment(HAlign h, VAlign v) {
   UiSystem::MarkDirty();
 }
 
+void Text::setShrinkToFit(bool on) {
+  if (on == shrinkToFit_) return;
+  shrinkToFit_ = on;
+  ++textVersion_;
+  UiSystem::MarkDirty();
+}
+
 void Text::setWrap(bool on) {
   if (on == wrap_) return;
   wrap_ = on;
@@ -101,13 +108,44 @@ float Text::lineWidth(size_t begin, size_t end, int size, float k) const {
   return w;
 }
 
+float Text::fittedPixels(float pixels, Vec2 rectPx) const {
+  FontAtlas& atlas = FontAtlas::Get();
+  // Sizes come from the atlas in steps: a few rounds settle on one that fits.
+  for (int round = 0; round < 4 && pixels > 1; ++round) {
+    const int size = FontAtlas::SizeFor(pixels);
+    const float k = pixels / static_cast<float>(size);
+    float widest = 0;
+    size_t lines = 1;
+    for (size_t b = 0, i = 0; i <= codepoints_.size(); ++i) {
+      if (i < codepoints_.size() && codepoints_[i] != '\n') continue;
+      // A wrapping text only has to fit its longest word; its lines break at spaces.
+      if (!wrap_) widest = std::max(widest, lineWidth(b, i, size, k));
+      else
+        for (size_t w = b; w < i;) {
+          size_t e = w;
+          while (e < i && codepoints_[e] != ' ') ++e;
+          widest = std::max(widest, lineWidth(w, e, size, k));
+          w = e + 1;
+        }
+      if (i < codepoints_.size()) ++lines;
+      b = i + 1;
+    }
+    const float tall = atlas.metrics(size, bold_).lineHeight * k * static_cast<float>(wrap_ ? 1 : lines);
+    const float shrink = std::min(widest > rectPx.x ? rectPx.x / widest : 1.f, tall > rectPx.y ? rectPx.y / tall : 1.f);
+    if (shrink >= 1) break;
+    pixels *= shrink * 0.98f;
+  }
+  return pixels;
+}
+
 void Text::layout(float pxPerUnit, Vec2 rectPx) {
   FontAtlas& atlas = FontAtlas::Get();
   ++layouts_;
   decodeUtf8(text_, codepoints_);
   glyphs_.clear();
   lines_.clear();
-  const float pixels = fontSize_ * pxPerUnit;
+  float pixels = fontSize_ * pxPerUnit;
+  if (shrinkToFit_) pixels = fittedPixels(pixels, rectPx);
   const int size = FontAtlas::SizeFor(pixels);
   const float k = pixels / static_cast<float>(size);
 

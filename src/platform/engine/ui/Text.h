@@ -32,6 +32,10 @@ class Text : public Graphic {
   // Breaks lines at spaces to fit the rect's width.
   bool wrap() const { return wrap_; }
   void setWrap(bool on);
+  // Draws smaller than the font size when the text would not fit the rect otherwise (a long number
+  // in a chip made for a short one), never larger.
+  bool shrinkToFit() const { return shrinkToFit_; }
+  void setShrinkToFit(bool on);
 
   // From the last layout, in reference units: the widest line and the height of all lines.
   Vec2 preferredSize() const { return preferred_; }
@@ -47,6 +51,8 @@ class Text : public Graphic {
     int ax, ay, aw, ah;  // its pixels in the atlas
   };
   void layout(float pxPerUnit, Vec2 rectPx);
+  // The font's pixel size that lets the text fit `rectPx`, at most `pixels`.
+  float fittedPixels(float pixels, Vec2 rectPx) const;
   float lineWidth(size_t begin, size_t end, int size, float k) const;
 
   std::string text_;
@@ -55,6 +61,7 @@ class Text : public Graphic {
   HAlign hAlign_ = HAlign::Center;
   VAlign vAlign_ = VAlign::Middle;
   bool wrap_ = true;
+  bool shrinkToFit_ = false;
 
   // What the current layout was made for.
   uint64_t textVersion_ = 1;

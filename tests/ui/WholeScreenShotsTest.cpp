@@ -1,0 +1,279 @@
+// Every screen as a whole, as the player sees it with the advert banner across the top and the
+// longest numbers the game can show (seven-digit scores and balances), rendered offscreen at
+// 540×960, 720×1280 and 1080×1920. A screen is the top panel and all drawn over it, the banner
+// included: each text fits its box and the window, none lies under the banner unless it is the
+// banner's, no two texts overlap, no two buttons overlap, and every button is its own top. Set
+// RR_SHOT_DIR to keep the pictures.
+#include <algorithm>
+#include <functional>
+
+#include "content/HouseAdScreen.h"
+#include "platform/ads/HouseAdNetwork.h"
+#include "platform/engine/CapsuleCollider.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Panel.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollView.h"
+#include "support/OffscreenView.h"
+#include "ui/Delaystart.h"
+#include "ui/FlowScene.h"
+
+namespace game::test {
+namespace {
+
+using rr::test::OffscreenView;
+using rr::ui::Rect;
+
+constexpr int kLongScore = 9876543;
+constexpr int kLongCoins = 8765432;
+constexpr int kLongKeys = 1234567;
+
+class WholeScreenShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  bool drawing() const override { return true; }
+
+  void SetUp() override {
+    FlowScene::SetUp();
+    Delaystart::delaysecons = 3;
+    w_ = GetParam().first, h_ = GetParam().second;
+    rr::Input::SetScreenSize(w_, h_);
+    std::string error;
+    ASSERT_TRUE(view_.Open(w_, h_, error)) << "no offscreen view: " << error;
+    save().SetInt("coin", kLongCoins);
+    save().SetInt("key", kLongKeys);
+    save().SetInt("van", 1234567);
+    save().SetInt("fly", 1234567);
+    save().SetInt("hd", 1);
+  }
+  void TearDown() override {
+    content::HouseAdScreen::Instance().HideBanner();
+    view_.Close();
+    FlowScene::TearDown();
+  }
+
+  // The banner with the longest line of all the house adverts.
+  void ShowBanner() {
+    const auto& all = rr::HouseAdNetwork::Creatives();
+    const auto longest = std::max_element(all.begin(), all.end(), [](const auto& a, const auto& b) {
+      return a.headline.size() + a.line.size() < b.headline.size() + b.line.size();
+    });
+    content::HouseAdScreen::Instance().ShowBanner(*longest, rr::BannerPosition::Top, [] {});
+  }
+
+  static rr::GameObject* CanvasOf(rr::GameObject* o) {
+    rr::GameObject* root = nullptr;
+    for (; o; o = o->parent())
+      if (o->GetComponent<rr::ui::Canvas>()) root = o;
+    return root;
+  }
+  static void Preorder(rr::GameObject& o, std::vector<rr::GameObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    out.push_back(&o);
+    for (rr::Transform* child : o.transform().children()) Preorder(child->gameObject(), out);
+  }
+  // What shows on the screen: the top panel and everything drawn after it.
+  static std::vector<rr::GameObject*> OnScreen() {
+    std::vector<rr::GameObject*> out;
+    const std::vector<std::string> panels = rr::ui::UiSystem::ShownPanels();
+    if (panels.empty()) return out;
+    rr::GameObject* top = nullptr;
+    for (rr::GameObject* o : rr::GameObject::All())
+      if (o->name() == panels.back() && o->activeInHierarchy() && o->GetComponent<rr::ui::Panel>()) top = o;
+    if (!top) return out;
+    rr::GameObject* topCanvas = CanvasOf(top);
+    const int order = topCanvas->GetComponent<rr::ui::Canvas>()->sortingOrder();
+    for (rr::GameObject* o : rr::GameObject::All()) {
+      auto* canvas = o->GetComponent<rr::ui::Canvas>();
+      if (!canvas || o->parent() || !o->activeInHierarchy()) continue;
+      std::vector<rr::GameObject*> drawn;
+      Preorder(*o, drawn);
+      if (o == topCanvas) drawn.erase(drawn.begin(), std::find(drawn.begin(), drawn.end(), top));
+      else if (canvas->sortingOrder() < order) drawn.clear();
+      out.insert(out.end(), drawn.begin(), drawn.end());
+    }
+    return out;
+  }
+  // Where a text's glyphs land, in window pixels.
+  static Rect Ink(const rr::ui::Text& t) {
+    const auto& rt = *t.GetComponent<rr::ui::RectTransform>();
+    const Rect box = rt.screenRect();
+    const rr::Vec2 units = rt.canvasRect().size();
+    const rr::Vec2 px(units.x > 0 ? box.size().x / units.x : 0, units.y > 0 ? box.size().y / units.y : 0);
+    const rr::Vec2 size = t.preferredSize() * px;
+    using H = rr::ui::Text::HAlign;
+    Rect r;
+    r.min.x = t.hAlign() == H::Left ? box.min.x : t.hAlign() == H::Right ? box.max.x - size.x : box.center().x - size.x / 2;
+    r.max.x = r.min.x + size.x;
+    r.min.y = box.center().y - size.y / 2;
+    r.max.y = r.min.y + size.y;
+    return r;
+  }
+  // Overlapping by more than a pixel each way.
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x + 1 < b.max.x && b.min.x + 1 < a.max.x && a.min.y + 1 < b.max.y && b.min.y + 1 < a.max.y;
+  }
+  static bool Inside(const Rect& r, const Rect& in) {
+    return r.min.x >= in.min.x - 1 && r.max.x <= in.max.x + 1 && r.min.y >= in.min.y - 1 && r.max.y <= in.max.y + 1;
+  }
+  static bool Under(const rr::GameObject* o, const std::string& name) {
+    for (; o; o = o->parent())
+      if (o->name() == name) return true;
+    return false;
+  }
+  // In a scrolling list and clipped by it: only what lies wholly in its view is read.
+  static bool ClippedAway(rr::GameObject* o, const Rect& r) {
+    for (rr::GameObject* p = o->parent(); p; p = p->parent())
+      if (p->GetComponent<rr::ui::ScrollView>())
+        return !Inside(r, p->GetComponent<rr::ui::RectTransform>()->screenRect());
+    return false;
+  }
+  static bool Descends(const rr::GameObject* o, const rr::GameObject* from) {
+    for (; o; o = o->parent())
+      if (o == from) return true;
+    return false;
+  }
+
+  // The screen whole: `what` names it in the failures and the picture.
+  void ExpectScreenClear(const std::string& what) {
+    ShowBanner();
+    Frames(2);
+    OffscreenView::Keep(view_.Render(), what + "-" + std::to_string(w_) + "x" + std::to_string(h_));
+    const Rect window{{0, 0}, {static_cast<float>(w_), static_cast<float>(h_)}};
+    rr::GameObject* strip = rr::GameObject::Find("HouseAdBanner");
+    ASSERT_NE(strip, nullptr) << "the banner shows";
+    const Rect banner = strip->GetComponent<rr::ui::RectTransform>()->screenRect();
+
+    std::vector<std::pair<const rr::ui::Text*, Rect>> words;
+    for (rr::GameObject* o : OnScreen()) {
+      const auto* t = o->GetComponent<rr::ui::Text>();
+      if (!t || t->text().empty() || t->color().a < 0.05f || Under(o, "stylemuving")) continue;
+      const Rect ink = Ink(*t);
+      if (ClippedAway(o, ink)) continue;
+      words.emplace_back(t, ink);
+    }
+    ASSERT_FALSE(words.empty()) << what;
+    for (const auto& [t, ink] : words) {
+      const std::string name = t->gameObject().name() + " \"" + t->text() + "\"";
+      const auto& rt = *t->GetComponent<rr::ui::RectTransform>();
+      EXPECT_LE(t->preferredSize().x, rt.canvasRect().size().x + 1) << what << ": " << name << " is wider than its box";
+      EXPECT_LE(t->preferredSize().y, rt.canvasRect().size().y + 1) << what << ": " << name << " is taller than its box";
+      EXPECT_TRUE(Inside(ink, window)) << what << ": " << name << " leaves the window";
+      if (!Under(&t->gameObject(), "HouseAdBanner")) {
+        EXPECT_FALSE(Overlap(ink, banner)) << what << ": " << name << " lies under the banner";
+      }
+    }
+    for (size_t i = 0; i < words.size(); ++i)
+      for (size_t j = i + 1; j < words.size(); ++j)
+        EXPECT_FALSE(Overlap(words[i].second, words[j].second))
+            << what << ": " << words[i].first->gameObject().name() << " \"" << words[i].first->text() << "\" overlaps "
+            << words[j].first->gameObject().name() << " \"" << words[j].first->text() << "\"";
+
+    const std::vector<rr::ui::UiSystem::Widget> buttons = rr::ui::UiSystem::Widgets();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const auto& a = buttons[i];
+      EXPECT_EQ(a.top, a.name) << what << ": " << a.name << " is covered";
+      EXPECT_TRUE(Inside(a.rect, window)) << what << ": " << a.name << " leaves the window";
+      if (a.canvas != "HouseAdBannerCanvas") {
+        EXPECT_FALSE(Overlap(a.rect, banner)) << what << ": " << a.name << " under the banner";
+      }
+      for (size_t j = i + 1; j < buttons.size(); ++j) {
+        const auto& b = buttons[j];
+        rr::GameObject* oa = rr::GameObject::Find(a.name);
+        rr::GameObject* ob = rr::GameObject::Find(b.name);
+        if (oa && ob && (Descends(oa, ob) || Descends(ob, oa))) continue;  // a buy button on its row
+        EXPECT_FALSE(Overlap(a.rect, b.rect)) << what << ": buttons " << a.name << " and " << b.name << " overlap";
+      }
+    }
+  }
+
+  void HoldRunner() {
+    FreezeRunnerLive();
+    runner().rb->setIsKinematic(true);
+    runner().rb->setVelocity({0, 0, 0});
+    if (auto* body = runner().GetComponent<rr::CapsuleCollider>()) body->setEnabled(false);
+  }
+  void StartRun() {
+    TapOn("btnplay");
+    HoldRunner();
+    GameSeconds(8);
+    Playermuving::speedmuving = 15;
+  }
+
+  int w_ = 0, h_ = 0;
+  OffscreenView view_;
+};
+
+TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) {
+  save().SetInt("coinmuving", kLongScore);
+  BuildToMenu();
+  ExpectScreenClear("menu");
+  struct Step {
+    const char* what;
+    std::function<void()> open, close;
+  };
+  const Step steps[] = {
+      {"shop", [&] { TapOn("btnopenshopinthemain"); TapOn("imgSuperSneakers"); Seconds(0.6); }, [] {}},
+      {"shop-box", [&] { Press("MysteryBox_buy"); Frames(2); }, [&] { TapOn("btnopenbox"); GameSeconds(2.1); }},
+      {"shop-box-open", [] {}, [&] { TapOn("btnclosebox"); }},
+      {"shop-freecoins", [&] { TapOn("btnshopfreecoins"); }, [&] { TapOn("btncloseearm"); TapOn("btncloseshop"); }},
+      {"characters", [&] { TapOn("btnMe"); TapOn("nvgau"); Seconds(1); }, [] {}},
+      {"boards", [&] { TapOn("btnbuyboard"); TapOn("vancamap"); Seconds(1); }, [&] { TapOn("btngotothemain"); }},
+      {"board-offer", [&] { TapOn("btnbuyvan"); }, [&] { TapOn("btnbuyvanclose"); }},
+      {"settings", [&] { TapOn("btnsetinginthemain"); }, [&] { TapOn("btnclosesetting"); }},
+      {"free-coins", [&] { TapOn("btnfreecoins"); }, [&] { TapOn("btncloseearm"); }},
+      {"leaderboard", [&] { TapOn("btnleaderboard"); }, [&] { TapOn("btnclosesocial"); }},
+      {"share", [&] { TapOn("btnsharesheet"); }, [&] { TapOn("btncloseshare"); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.open();
+    ExpectScreenClear(s.what);
+    s.close();
+    Frames(2);
+  }
+}
+
+TEST_P(WholeScreenShots, ARunItsPauseAndItsEnd) {
+  BuildToMenu();
+  StartRun();
+  UImanager::coinmuving = kLongScore;
+  UImanager::coin = kLongCoins;
+  Frames(3);
+  ExpectScreenClear("hud");
+  TapOn("BtnPause");
+  ExpectScreenClear("pause");
+  TapOn("btnpausesetting");
+  ExpectScreenClear("pause-settings");
+  TapOn("btnclosesetting");
+  TapOn("btnresume");
+  Frames(70);
+  ExpectScreenClear("pause-countdown");
+  Frames(3 * 60);
+  save().SetInt("key", 0);
+  UImanager::coinmuving = kLongScore;
+  Die();
+  GameSeconds(0.3);
+  Frames(30);
+  ExpectScreenClear("revive");
+  TapOn("btnusekey");
+  Frames(2);
+  ExpectScreenClear("revive-no-keys");
+  for (int i = 0; i < 60 * 12 && !Shown("newcoinmaxmung"); ++i) Frames(1);
+  ASSERT_TRUE(Shown("newcoinmaxmung"));
+  GameSeconds(1.1);
+  ExpectScreenClear("new-best");
+  TapOn("btntapcontinue");
+  GameSeconds(2.5);
+  ASSERT_TRUE(Shown("panellost"));
+  ExpectScreenClear("score");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, WholeScreenShots,
+                         ::testing::Values(std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 1920}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace game::test
