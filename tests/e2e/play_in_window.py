@@ -2,23 +2,29 @@
 """Plays Rail Rush in a real window, the way a player does, and checks what the screen shows.
 
 A private X server (Xvfb, 540x960, on a display number it picks itself) runs the real `railrush`
-binary on a fresh install: a temporary data directory, HOME and XDG directories, and a fixed seed.
+binary on a fresh install: a temporary data directory, HOME and XDG directories, and a fixed seed;
+a headless launch first makes the save, into which the driver puts 1500 coins for the shop.
 xdotool is the player's hands: mouse swipes and taps on the window and key presses. Every step is a
 screenshot of the whole screen (read straight from the X server), saved in the output directory
 and checked for the pixels that tell the step:
 
    1 loading    the loading screen's night-blue back and its gold bar filling
    2 menu       the house advert (if one opens) closed with its X; the green PLAY button, gold SHOP
-   3 run        PLAY tapped: the pause button and the HUD's white score digits; the runner on screen
-   4 right      a mouse swipe to the right: the runner leaves the middle lane before the first train;
+   3 shop       SHOP tapped: the shop's balance reads the coins saved before the session
+   4 box        the mystery box bought in the shop opens in front of it (500 coins, once), is opened
+                and collected, and the shop is back; its X goes back to the menu
+   5 run        PLAY tapped: the pause button and the HUD's white score digits; the runner on screen
+   6 right      a mouse swipe to the right: the runner leaves the middle lane before the first train;
                 the HUD's score has moved on
-   5 left       a mouse swipe to the left: back to the middle, before the train on the right
-   6 jump       the Up key: the runner rises over the low barriers
-   7 revive     no roll under the high barriers: the run ends and the "save me" offer shows its
+   6 left       a mouse swipe to the left: back to the middle, before the train on the right
+   7 jump       the Up key: the runner rises over the low barriers
+   8 pause      past the low barriers: the pause button, QUICK RESUME and its countdown; Escape (the
+                back key) pauses again and Escape resumes through the countdown; the run goes on
+   9 revive     no roll under the high barriers: the run ends and the "save me" offer shows its
                 green USE KEYS button and its red countdown, which runs down; the player lets it
-   8 new best   the first run's score is a best: its card on the slate back, and the figure; a tap
-   9 score      the score panel: gold RUN OVER, the blue card, green PLAY AGAIN
-  10 close      the window is closed as a window manager closes it (WM_DELETE_WINDOW); the game
+  10 new best   the first run's score is a best: its card on the slate back, and the figure; a tap
+  11 score      the score panel: gold RUN OVER, the blue card, green PLAY AGAIN
+  12 close      the window is closed as a window manager closes it (WM_DELETE_WINDOW); the game
                 exits with 0, its last state shows the score panel, and the save holds a best score
                 that only a run past both trains and over the low barriers reaches, and the
                 finished tutorial; its log holds no error
@@ -57,6 +63,9 @@ import zlib
 
 WIDTH, HEIGHT = 540, 960
 SEED = 7
+# What the player has saved up before the session, and what a mystery box costs in the shop.
+SAVED_COINS = 1500
+BOX_PRICE = 500
 
 # The interface's palette (content/InterfaceKit.h).
 NIGHT = (0x14, 0x21, 0x3D)
@@ -324,6 +333,34 @@ class Session:
         self.xdotool("windowfocus", "--sync", str(self.window))
         self.say(f"game window 0x{self.window:x}, pid {self.game.pid}")
 
+    def seed_save(self):
+        """A first, headless launch makes the save; the player has saved up coins for the shop."""
+        done = subprocess.run([self.game_path, "--headless", "--frames", "5", "--data-dir", self.data],
+                              env=self.env(), capture_output=True, timeout=60)
+        if done.returncode != 0:
+            raise StepFailed("seed", f"the headless launch exited with {done.returncode}")
+        save = os.path.join(self.data, "save.sqlite3")
+        db = sqlite3.connect(save)
+        try:
+            with db:
+                db.execute("INSERT OR REPLACE INTO kv (key, value) VALUES ('coin', ?)", (SAVED_COINS,))
+        finally:
+            db.close()  # the game takes the save for itself alone
+
+    def panels(self):
+        return (self.state or {}).get("panels", [])
+
+    def wait_panel(self, step, name, shown=True, timeout=5):
+        """Until the game's state lists the panel as shown (or no longer)."""
+        deadline = time.monotonic() + timeout
+        while (name in self.panels()) != shown:
+            self.check_running(step)
+            if time.monotonic() > deadline:
+                self.grab().save_png(os.path.join(self.out, f"failed-{step}.png"))
+                raise StepFailed(step, f"{name} {'did not show' if shown else 'stayed'} within {timeout:g} s; "
+                                       f"shown: {self.panels()}")
+            time.sleep(0.05)
+
     def read_states(self):
         with open(os.path.join(self.out, "game.out"), "wb") as out:
             for line in self.game.stdout:
@@ -558,6 +595,7 @@ def score_shown(shot):
 
 def play(s):
     s.start_display()
+    s.seed_save()
     s.start_game()
 
     shot = s.wait_for("loading", "the loading screen", loading_shown, 15)
@@ -574,6 +612,9 @@ def play(s):
                       interval=0.2)
     s.keep(shot, "menu")
     s.say("main menu up")
+
+    shop_and_box(s)
+    shot = s.wait_for("menu", "the main menu again", lambda shot: menu_shown(s, shot), 10, act=close_advert)
 
     s.tap_on("menu", "btnplay")
     tapped = time.monotonic()
@@ -633,6 +674,8 @@ def play(s):
         if step == "right" and white_changed(first_hud, s.grab(), SCORE_DIGITS) < 0.02:
             raise StepFailed("right", "the HUD's score did not change as the runner ran")
 
+    pause_and_back(s)
+
     shot = s.wait_for("revive", "the revive offer after the crash", revive_shown, 10)
     s.keep(shot, "revive")
     full = countdown_length(shot)
@@ -690,6 +733,59 @@ def check_replay(s):
                                    f"(code {proved.returncode}) for a run of {best}")
     s.say(f"replayed headless to the same state; verified score {best}; "
           f"record {os.path.getsize(s.record_path)} bytes")
+
+
+def store(s):
+    return (s.state or {}).get("store", {})
+
+
+def shop_and_box(s):
+    """The shop opened from the menu, a mystery box bought there, opened in front of it and collected."""
+    s.tap_on("shop", "btnopenshopinthemain")
+    s.wait_panel("shop", "shoppanel")
+    time.sleep(0.3)
+    s.keep(s.grab(), "shop")
+    if store(s).get("coin") != SAVED_COINS:
+        raise StepFailed("shop", f"the save holds {store(s).get('coin')} coins, not the {SAVED_COINS} put there")
+    s.say(f"shop open with {SAVED_COINS} coins")
+
+    s.tap_on("box", "MysteryBox_buy")
+    s.wait_panel("box", "panelbox")
+    time.sleep(0.3)
+    s.keep(s.grab(), "box")
+    paid = store(s).get("coin")
+    if paid != SAVED_COINS - BOX_PRICE:
+        raise StepFailed("box", f"the box took {SAVED_COINS - (paid or 0)} coins, not {BOX_PRICE}")
+    covered = s.widgets().get("MysteryBox_buy")
+    if covered and covered[1] == "MysteryBox_buy":
+        raise StepFailed("box", "the shop's buy button can still be tapped through the box")
+    s.tap_on("box", "btnopenbox")
+    time.sleep(2.3)  # a box closes only two seconds after it was opened
+    s.keep(s.grab(), "box-open")
+    s.tap_on("box", "btnclosebox")
+    s.wait_panel("box", "panelbox", shown=False)
+    if "shoppanel" not in s.panels():
+        raise StepFailed("box", f"the box did not go back to the shop: {s.panels()}")
+    s.say(f"box bought, opened and collected in front of the shop; {store(s).get('coin')} coins left")
+    s.tap_on("box", "btncloseshop")
+    s.wait_panel("box", "shoppanel", shown=False)
+
+
+def pause_and_back(s):
+    """Both ways back from the pause: QUICK RESUME tapped, then Escape to pause and Escape to resume."""
+    s.tap_on("pause", "BtnPause")
+    s.wait_panel("pause", "panelpause")
+    s.keep(s.grab(), "pause")
+    s.tap_on("pause", "btnresumehere")
+    s.wait_panel("pause", "panelpause", shown=False)
+    s.wait_panel("pause", "showtextwhait", shown=False, timeout=6)
+    s.say("paused; quick resume counted down")
+    s.key("Escape")
+    s.wait_panel("pause", "panelpause")
+    s.key("Escape")
+    s.wait_panel("pause", "panelpause", shown=False)
+    s.wait_panel("pause", "showtextwhait", shown=False, timeout=6)
+    s.say("paused with Escape and resumed with Escape through the countdown")
 
 
 def check_records(s):
