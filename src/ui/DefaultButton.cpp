@@ -15,7 +15,7 @@ constexpr const char* kInOrder[] = {"btnresume", "btntapcontinue", "btnclosebox"
 // The buttons that close a panel, leave a screen or pause: of those a tap can reach, the one drawn
 // on top is the one the back key presses.
 constexpr std::string_view kBackButtons[] = {
-    "HouseAdClose", "btnquitno", "btnclosebox", "btnhidenotinapkey", "btnclosesetting", "btncloseearm",
+    "HouseAdClose", "btnquitno", "btnpurchaseno", "btnpurchaseclose", "btnclosebox", "btnhidenotinapkey", "btnclosesetting", "btncloseearm",
     "btnclosesocial", "btncloseshare", "btnbuyvanclose", "btngotothemain", "btncloseshop", "btnresume", "BtnPause"};
 // The cross-promotion panel's copies are numbered after the first.
 constexpr std::string_view kCrossPromoClose = "CrossPromoClose";

@@ -87,6 +87,7 @@ TEST_F(WholeGame, PlayedByTapsAndSwipesFromAFreshInstall) {
   EXPECT_EQ(data().GetDataItemMagnet(), 1);
   int coins = data().Getcoin();
   EXPECT_LT(coins, kSavedCoins);
+  Seconds(0.7);  // the balance counts down to what is left
   EXPECT_EQ(TextOf("txtcoininshop"), std::to_string(coins)) << "the balance follows the buy";
   TapOn("imgHoverboard");
   Seconds(0.5);
@@ -110,14 +111,17 @@ TEST_F(WholeGame, PlayedByTapsAndSwipesFromAFreshInstall) {
   TapOn("nvgau");
   Seconds(1);
   EXPECT_EQ(TextOf("cost"), "66000");
-  TapOn("btnbuyshop");
+  TapTo("btnbuyshop", "purchase_sheet");  // a dear one asks first
+  EXPECT_EQ(data().Getnowcharacter(), "princess2") << "nothing bought before the yes";
+  TapOn("btnpurchaseyes");
   EXPECT_EQ(data().Getnowcharacter(), "nvgau");
   EXPECT_EQ(TextOf("cost"), "SELECTED");
   TapTo("btnbuyboard", "MEnubuy");
   Seconds(1);
   TapOn("vantron");
   Seconds(1);
-  TapOn("btnbuyshop");
+  TapTo("btnbuyshop", "purchase_sheet");
+  TapOn("btnpurchaseyes");
   EXPECT_EQ(data().Getvanuser(), "vantron");
   TapTo("btngotothemain", "panelmain");
   EXPECT_FALSE(Shown("MEnubuy"));

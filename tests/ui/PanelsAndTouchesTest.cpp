@@ -186,6 +186,7 @@ TEST_F(PanelsAndTouches, ChangingTheShopsTabAndBuyingAtOnceKeepsCharactersAndBoa
   TapOn("nvgirl");
   Seconds(1);
   TapOn("btnbuyshop");
+  TapOn("btnpurchaseyes");
   TapOn("princess2");
   Seconds(1);
   ASSERT_EQ(TextOf("cost"), "SELECT");
@@ -198,6 +199,7 @@ TEST_F(PanelsAndTouches, ChangingTheShopsTabAndBuyingAtOnceKeepsCharactersAndBoa
   TapOn("vantron");
   Seconds(1);
   TapOn("btnbuyshop");
+  TapOn("btnpurchaseyes");
   ASSERT_EQ(data().Getvanuser(), "vantron");
   TapOn("vanchinh");
   Seconds(1);
@@ -245,7 +247,7 @@ TEST_F(PanelsAndTouches, TheBackKeyClosesThePanelOnTop) {
   };
   for (const Case& c : {Case{"btnopenshopinthemain", "shoppanel"}, Case{"btnsetinginthemain", "showsetting"},
                         Case{"btnfreecoins", "panelEarmCoin"}, Case{"btnleaderboard", "PanelActip"},
-                        Case{"btnMe", "MEnubuy"}}) {
+                        Case{"btnbuyvan", "showbuyvaninthemain"}, Case{"btnMe", "MEnubuy"}}) {
     SCOPED_TRACE(c.open);
     TapOn(c.open);
     ASSERT_TRUE(Shown(c.panel));
@@ -254,6 +256,19 @@ TEST_F(PanelsAndTouches, TheBackKeyClosesThePanelOnTop) {
     EXPECT_FALSE(Shown(c.panel));
     EXPECT_TRUE(Shown("panelmain"));
   }
+  // A dear purchase's question: the back key says no.
+  save().SetInt("coin", 100000);
+  TapOn("btnMe");
+  TapOn("nvgau");
+  Seconds(1);
+  TapOn("btnbuyshop");
+  ASSERT_TRUE(Shown("purchase_sheet"));
+  Back();
+  EXPECT_FALSE(Shown("purchase_sheet"));
+  EXPECT_EQ(data().Getcoin(), 100000) << "nothing bought";
+  EXPECT_TRUE(Shown("MEnubuy"));
+  Back();
+  ASSERT_TRUE(Shown("panelmain"));
   // On the menu it asks; STAY keeps the game, and the back key closes the question too.
   Back();
   ASSERT_TRUE(Active("panelquit"));

@@ -218,6 +218,7 @@ TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) {
       {"shop-box-open", [] {}, [&] { TapOn("btnclosebox"); }},
       {"shop-freecoins", [&] { TapOn("btnshopfreecoins"); }, [&] { TapOn("btncloseearm"); TapOn("btncloseshop"); }},
       {"characters", [&] { TapOn("btnMe"); TapOn("nvgau"); Seconds(1); }, [] {}},
+      {"purchase-question", [&] { TapOn("btnbuyshop"); }, [&] { TapOn("btnpurchaseno"); }},
       {"boards", [&] { TapOn("btnbuyboard"); TapOn("vancamap"); Seconds(1); }, [&] { TapOn("btngotothemain"); }},
       {"board-offer", [&] { TapOn("btnbuyvan"); }, [&] { TapOn("btnbuyvanclose"); }},
       {"settings", [&] { TapOn("btnsetinginthemain"); }, [&] { TapOn("btnclosesetting"); }},
