@@ -21,7 +21,7 @@ and checked for the pixels that tell the step:
    8 pause      past the low barriers: the pause button, QUICK RESUME and its countdown; Escape (the
                 back key) pauses again and Escape resumes through the countdown; the run goes on
    9 revive     no roll under the high barriers: the run ends and the "save me" offer shows its
-                green USE KEYS button and its red countdown, which runs down; the player lets it
+                USE KEYS button (grey: no keys are held) and its red countdown, which runs down; the player lets it
   10 new best   the first run's score is a best: its card on the slate back, and the figure; a tap
   11 score      the score panel: gold RUN OVER, the blue card, green PLAY AGAIN
   12 close      the window is closed as a window manager closes it (WM_DELETE_WINDOW); the game
@@ -74,6 +74,8 @@ SUN = (0xFF, 0xB7, 0x03)
 LEAF = (0x2B, 0xB6, 0x73)
 BERRY = (0xE6, 0x39, 0x46)
 WHITE = (0xFF, 0xFF, 0xFF)
+# A button that cannot do what it says.
+FADED = (0x5C, 0x67, 0x7D)
 # The loading bar's dark track, as drawn.
 BAR_TRACK = (0x0E, 0x17, 0x30)
 # The new-best view: its card and the slate back behind the figure.
@@ -253,6 +255,7 @@ class Session:
         self.display = None
         self.window = None
         self.shots = []
+        self.ground_y = None  # the runner's height on screen before its jump
         self.t0 = time.monotonic()
         root = os.path.join(out, "install")
         shutil.rmtree(root, ignore_errors=True)
@@ -511,7 +514,9 @@ def hud_shown(shot):
 
 
 def revive_shown(shot):
-    return (shot.share((125, 580, 415, 596), LEAF, 30) > 0.8 and shot.share((60, 240, 480, 250), NIGHT, 25) > 0.8
+    # USE KEYS is green while the keys it asks for are held, grey without them.
+    use = max(shot.share((125, 580, 415, 596), LEAF, 30), shot.share((125, 580, 415, 596), FADED, 30))
+    return (use > 0.8 and shot.share((60, 240, 480, 250), NIGHT, 25) > 0.8
             and shot.share((95, 497, 160, 512), BERRY, 40) > 0.6)
 
 
@@ -671,6 +676,8 @@ def play(s):
             raise StepFailed(step, f"after the {what} the runner moved {best:.0f} px that way, less than {least}")
         s.keep(best_shot, step)
         s.say(f"{what} {made:.2f} s into the run: the runner moved {best:.0f} px")
+        if step == "jump":
+            s.ground_y = before[1]
         if step == "right" and white_changed(first_hud, s.grab(), SCORE_DIGITS) < 0.02:
             raise StepFailed("right", "the HUD's score did not change as the runner ran")
 
@@ -772,7 +779,12 @@ def shop_and_box(s):
 
 
 def pause_and_back(s):
-    """Both ways back from the pause: QUICK RESUME tapped, then Escape to pause and Escape to resume."""
+    """Both ways back from the pause: QUICK RESUME tapped, then Escape to pause and Escape to resume.
+    Taken once the runner is down from its jump, before the high barriers."""
+    def landed(shot):
+        n, _, y = runner_spot(shot)
+        return n and abs(y - s.ground_y) < 12
+    s.wait_for("pause", "the runner down from its jump", landed, 2, interval=0.02)
     s.tap_on("pause", "BtnPause")
     s.wait_panel("pause", "panelpause")
     s.keep(s.grab(), "pause")
