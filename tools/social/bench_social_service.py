@@ -5,10 +5,11 @@ in a throwaway cluster):
   1. rank queries as the board grows: 1,000, 10,000 and 100,000 players with scores; the time of
      /me/rank (rank, and the players around) for players all over the board, one at a time;
   2. load: at 10,000 players, bounded concurrent clients posting scores and reading ranks and the
-     top of the board; requests a second (also as a share of the floor: the same clients asking
+     top of the board, against one service process and against several (--workers); requests a second (also as a share of the floor: the same clients asking
      for "/", which touches no database) and p50/p99 latency.
 
     tools/social/bench_social_service.py [--seconds 10] [--clients 32] [--backends sqlite,postgresql]
+                                         [--workers 1,4]
 """
 
 import argparse
@@ -73,8 +74,9 @@ def fill(url, players, active, seed=1):
 
 
 class Service:
-    def __init__(self, db):
-        self.proc = subprocess.Popen([SERVICE, "--db", db, *OPEN], stdout=subprocess.PIPE, text=True)
+    def __init__(self, db, workers=1):
+        self.proc = subprocess.Popen([SERVICE, "--db", db, "--workers", str(workers), *OPEN], stdout=subprocess.PIPE,
+                                     text=True)
         line = self.proc.stdout.readline()
         if not line.startswith("listening on "):
             raise RuntimeError("the service did not start: " + line)
@@ -166,6 +168,7 @@ def main():
     parser.add_argument("--backends", default="sqlite,postgresql")
     parser.add_argument("--sizes", default="1000,10000,100000")
     parser.add_argument("--load-size", type=int, default=10000)
+    parser.add_argument("--workers", default="1,4", help="service processes of each load run")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
     work = tempfile.TemporaryDirectory(prefix="social-bench-")
@@ -175,7 +178,7 @@ def main():
         # The floor: the same clients on "/", which touches no database, from an empty one.
         service = Service(os.path.join(work.name, "floor.sqlite3"))
         try:
-            load_rows.append(("floor (/, no database)", load(service.base, None, args.seconds, args.clients,
+            load_rows.append(("floor (/, no database, 1 worker)", load(service.base, None, args.seconds, args.clients,
                                                              args.processes)))
         finally:
             service.stop()
@@ -193,11 +196,16 @@ def main():
                     if size in sizes:
                         ms = rank_times(service.base, tokens, 300)
                         rank_rows.append((backend, size, statistics.median(ms), percentile(ms, 99)))
-                    if size == args.load_size:
-                        load_rows.append((backend, load(service.base, tokens, args.seconds, args.clients,
-                                                        args.processes)))
                 finally:
                     service.stop()
+                if size == args.load_size:
+                    for workers in (int(w) for w in args.workers.split(",")):
+                        service = Service(db, workers)
+                        try:
+                            load_rows.append((f"{backend}, {workers} worker{'s' if workers > 1 else ''}",
+                                              load(service.base, tokens, args.seconds, args.clients, args.processes)))
+                        finally:
+                            service.stop()
     finally:
         if cluster:
             cluster.stop()

@@ -248,6 +248,101 @@ def serve(app, sock, *, tls_cert=None, tls_key=None, header_seconds=10, keep_ali
     server.run(sockets=[sock])
 
 
+def run_workers(count, serve_one, on_ready):
+    """Runs `serve_one(ready)` in `count` forked processes, which share the listening socket, until
+    SIGTERM or SIGINT, passed on to them. Each worker calls `ready()` once it is about to serve;
+    `on_ready()` runs here when all have (so that the first clients reach every worker, not the
+    quickest one alone). A worker that dies is replaced; each ends with this process if it is
+    killed outright."""
+    import signal
+
+    workers = {}
+    stopping = False
+    # The pipe workers report on; None once closed here, so that a replacement worker never
+    # touches a descriptor number that has since been reused.
+    pipe_fds = list(os.pipe())
+
+    def start(slot):
+        # Signals wait until each side has the handlers it should: a worker must never run ours.
+        signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGINT})
+        pid = os.fork()
+        if pid == 0:
+            code = 1
+            signal.signal(signal.SIGTERM, signal.SIG_DFL)
+            signal.signal(signal.SIGINT, signal.SIG_DFL)
+            signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGTERM, signal.SIGINT})
+            if pipe_fds[0] is not None:
+                os.close(pipe_fds[0])
+
+            def ready():
+                if pipe_fds[1] is not None:  # a replacement worker: nobody is waiting
+                    os.write(pipe_fds[1], b".")
+                    os.close(pipe_fds[1])
+                    pipe_fds[1] = None
+
+            try:
+                watch_parent()
+                serve_one(ready)
+                code = 0
+            except SystemExit as e:
+                code = e.code if isinstance(e.code, int) else 1
+            except BaseException:
+                log.exception("worker failed")
+            finally:
+                logging.shutdown()
+                os._exit(code)
+        workers[pid] = (slot, time.monotonic())
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGTERM, signal.SIGINT})
+
+    def stop(signum, frame):
+        nonlocal stopping
+        stopping = True
+        for pid in list(workers):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    for slot in range(count):
+        start(slot)
+    ready_in, ready_out = pipe_fds
+    pipe_fds[:] = [None, None]
+    os.close(ready_out)
+    # Each worker writes a byte when it is ready; once every worker has written or ended, the pipe
+    # reads empty.
+    arrived = 0
+    with os.fdopen(ready_in, "rb", buffering=0) as pipe:
+        while arrived < count:
+            got = pipe.read(count - arrived)
+            if not got:
+                break
+            arrived += len(got)
+    note("workers started", workers=count, ready=arrived, pids=sorted(workers))
+    if arrived == 0:
+        stop(None, None)
+        while workers:
+            workers.pop(os.wait()[0], None)
+        sys.exit("social service: no worker started")
+    on_ready()
+    while workers:
+        try:
+            pid, status = os.wait()
+        except ChildProcessError:
+            break
+        except InterruptedError:
+            continue
+        slot, began = workers.pop(pid, (None, 0))
+        if slot is None or stopping:
+            continue
+        note("worker ended; starting another", logging.WARNING, pid=pid, status=os.waitstatus_to_exitcode(status))
+        # A worker that cannot even start would fail at once again: not more than once a second.
+        time.sleep(max(0.0, 1.0 - (time.monotonic() - began)))
+        if not stopping:
+            start(slot)
+
+
 def watch_parent():
     """Ends the process once its parent is gone, even if the parent could not stop it (tests)."""
     parent = os.getppid()

@@ -378,8 +378,14 @@ def main():
     parser.add_argument("--log-level", default="info", choices=["debug", "info", "warning", "error"])
     parser.add_argument("--revoke-player", type=int, metavar="ID",
                         help="end every token of player ID, then exit")
+    parser.add_argument("--workers", type=int, default=1,
+                        help="processes serving the one port (rate limits and record checks are per process)")
     parser.add_argument("--with-parent", action="store_true", help="stop when the starting program ends (tests)")
     args = parser.parse_args()
+    if not 1 <= args.workers <= 64:
+        parser.error("--workers must be from 1 to 64")
+    if args.workers > 1 and args.db == ":memory:":
+        parser.error("--workers needs a --db that the processes share (a file or a postgresql:// URL)")
     if bool(args.tls_cert) != bool(args.tls_key):
         parser.error("--tls-cert and --tls-key go together")
     if args.token_ttl < 1:
@@ -388,36 +394,55 @@ def main():
     if args.with_parent:
         guard.watch_parent()
 
-    try:
-        store = storage.Store(args.db, pool_size=args.db_pool)
-    except (storage.StorageError, OSError) as e:
-        sys.exit(f"social service: the database cannot be used: {e}")
-    except Exception as e:  # psycopg's connection errors, without their URL
-        sys.exit(f"social service: the database cannot be used: {type(e).__name__}: {str(e).splitlines()[0]}")
+    store = open_store(args)
     if args.revoke_player is not None:
         print(f"ended {store.revoke(user_id=args.revoke_player)} tokens of player {args.revoke_player}")
         return
     seed_players(store, args.seed, parser)
-    try:
-        check = proof.Verifier(args.verifier, args.verify_jobs, args.verify_timeout) if args.verifier else None
-    except ValueError as e:
-        parser.error(str(e))
+    if args.verifier and not os.access(os.path.abspath(args.verifier), os.X_OK):
+        parser.error(f"the verifier {args.verifier} is not an executable file")
+    sock = guard.listen(args.host, args.port)
 
+    def announce():
+        print("listening on " + guard.address_of(sock, bool(args.tls_cert)), flush=True)
+
+    if args.workers == 1:
+        serve(args, store, sock, announce)
+        return
+    # Each worker opens its own connections: none may be shared across a fork.
+    store.close()
+    guard.run_workers(args.workers, lambda ready: serve(args, open_store(args), sock, ready), announce)
+
+
+def open_store(args):
+    """The database of --db, created or migrated; exits with the reason when it cannot be used."""
+    try:
+        return storage.Store(args.db, pool_size=args.db_pool)
+    except (storage.StorageError, OSError) as e:
+        sys.exit(f"social service: the database cannot be used: {e}")
+    except Exception as e:  # psycopg's connection errors, without their URL
+        sys.exit(f"social service: the database cannot be used: {type(e).__name__}: {str(e).splitlines()[0]}")
+
+
+def serve(args, store, sock, ready):
+    """Serves on `sock` until SIGTERM: one process, with its own limits and record checks.
+    `ready()` runs just before it serves."""
+    check = proof.Verifier(args.verifier, args.verify_jobs, args.verify_timeout) if args.verifier else None
     social = Social(store, token_ttl=args.token_ttl,
                     per_token=guard.RateLimiter(args.rate_per_token, burst=max(20, 3 * args.rate_per_token)),
                     logins=guard.RateLimiter(args.logins_per_address, burst=max(10, 5 * args.logins_per_address)),
                     check=check)
     app = make_app(social, body_seconds=args.body_timeout,
                    per_address=guard.RateLimiter(args.rate_per_address, burst=max(60, 2 * args.rate_per_address)))
-    sock = guard.listen(args.host, args.port)
-    print("listening on " + guard.address_of(sock, bool(args.tls_cert)), flush=True)
     guard.note("started", db=store.kind, schema=store.schema_version(), verifier=bool(check))
+    ready()
     try:
         guard.serve(app, sock, tls_cert=args.tls_cert, tls_key=args.tls_key, header_seconds=args.header_timeout,
                     max_connections=args.max_connections, trusted_proxies=args.trusted_proxy)
     finally:
         if check:
             check.close()
+        store.close()
 
 
 if __name__ == "__main__":

@@ -451,6 +451,35 @@ class ServiceCases:
         self.assertFalse(os.path.exists(overlaps), "two checks ran at once")
         self.assertEqual(best(), 303)
 
+    def test_several_workers_share_the_port_and_one_that_dies_is_replaced(self):
+        s = self.start("--workers", "3")
+        workers = wait_for(lambda: children(s.proc.pid) if len(children(s.proc.pid)) == 3 else None)
+        tokens = [s.log_in(secret(n), f"P{n}")["access_token"] for n in range(6)]
+
+        def play(n):
+            with Client(s.base) as client:
+                for score in range(1, 21):
+                    r = client.post("/me/scores", data={"access_token": tokens[n], "score": str(score * 10 + n)})
+                    self.assertEqual(r.status_code, 200, r.text)
+
+        threads = [threading.Thread(target=play, args=(n,)) for n in range(6)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        board = s.ask(tokens[0], "/app/scores").json()["data"]
+        self.assertEqual([row["score"] for row in board], [205, 204, 203, 202, 201, 200])
+
+        os.kill(workers[0], signal.SIGKILL)
+        again = wait_for(lambda: (lambda now: now if len(now) == 3 and workers[0] not in now else None)(
+            children(s.proc.pid)))
+        self.assertEqual(len(set(again) & set(workers)), 2, "the other two served on")
+        for _ in range(6):  # every worker is reached in time, none is a dead end
+            with Client(s.base) as client:
+                self.assertEqual(client.post("/me", {"access_token": tokens[1], "method": "get"}).status_code, 200)
+        s.stop()
+        self.assertEqual([pid for pid in again if os.path.exists(f"/proc/{pid}")], [], "every worker stopped")
+
     def test_tls_with_a_key_and_a_certificate(self):
         work = tempfile.TemporaryDirectory(prefix="social-tls-")
         self.addCleanup(work.cleanup)
@@ -500,6 +529,32 @@ case "$record" in
   *) echo "something broke" >&2; exit 1 ;;
 esac
 """
+
+
+def children(pid):
+    """The pids of the live processes whose parent is `pid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == pid and fields[0] != "Z":
+                found.append(int(entry))
+    return sorted(found)
+
+
+def wait_for(probe, seconds=10):
+    """The first true value of `probe()` within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"not within {seconds} s")
 
 
 def sock_address(base):
