@@ -1,7 +1,11 @@
 // The game over: banking the run, the revive offer with its rising key price, the countdown running
-// out, the score panel's count-up, the new-best view and playing again from it.
+// out, the guard letting go after a revive, the score panel's count-up, the new-best view and
+// playing again from it.
 #include <string>
 
+#include "chaser/IkEmty.h"
+#include "chaser/emty.h"
+#include "chaser/folow.h"
 #include "platform/engine/ui/Slider.h"
 #include "ui/FlowScene.h"
 #include "ui/NewHighscore.h"
@@ -228,6 +232,30 @@ TEST_F(GameOver, PlayAgainFromTheNewBestViewStartsTheHudWithNoCoins) {
   ASSERT_TRUE(Playermuving::isplay);
   EXPECT_EQ(std::stoi(TextOf("coinmain")), UImanager::coin) << "and counts this run's coins alone";
   EXPECT_LT(UImanager::coin, 50);
+}
+
+// The guard's second count is the catch: he holds the runner at half a unit with one hand. A revive
+// paid with a key, tapped where the button is drawn, makes him let go: as the run goes on he is back
+// at his distance at rest with both hands' reach weights at 0 (the chase then starts afresh).
+TEST_F(GameOver, AfterAPaidReviveTheGuardLetsGo) {
+  save().SetInt("key", 1);
+  StartRun();
+  ASSERT_NE(emty::emtyplayer, nullptr);
+  emty& guard = *emty::emtyplayer;
+  emty::die = 1;
+  guard.startatact();
+  GameSeconds(0.3);
+  ASSERT_TRUE(Shown("panelseleckey"));
+  ASSERT_FLOAT_EQ(folow::distance, emty::kGrabDistance) << "he holds the runner";
+  ASSERT_FLOAT_EQ(IkEmty::iklegth + IkEmty::iklegth1, 1) << "with one hand";
+  TapOn("btnusekey");
+  GameSeconds(0.6);
+  ASSERT_TRUE(Playermuving::isplay);
+  EXPECT_EQ(data().getkey(), 0) << "the revive was paid";
+  EXPECT_FLOAT_EQ(folow::distance, emty::kFarDistance);
+  EXPECT_FLOAT_EQ(IkEmty::iklegth, 0);
+  EXPECT_FLOAT_EQ(IkEmty::iklegth1, 0);
+  EXPECT_FALSE(guard.amin->GetBool("cut"));
 }
 
 TEST_F(GameOver, CountUpOfFiftySevenStepsByTwoAndLandsExactly) {
