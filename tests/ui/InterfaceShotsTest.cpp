@@ -13,67 +13,23 @@
 #include "platform/engine/Window.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "support/OffscreenView.h"
-#include "ui/FlowScene.h"
+#include "ui/ShotScene.h"
 
 namespace game::test {
 namespace {
 
-using rr::test::Frame;
-using rr::test::OffscreenView;
-
-class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+class InterfaceShots : public ShotScene {
  protected:
-  bool drawing() const override { return true; }
-
   void SetUp() override {
-    FlowScene::SetUp();
-    w_ = GetParam().first, h_ = GetParam().second;
-    std::string error;
-    ASSERT_TRUE(view_.Open(w_, h_, error)) << "no offscreen view: " << error;
+    ShotScene::SetUp();
+    if (HasFatalFailure()) return;
     save().SetInt("coin", 12840);
     save().SetInt("key", 7);
     save().SetInt("van", 3);
     save().SetInt("fly", 2);
     save().SetInt("coinmuving", 8650);
   }
-  void TearDown() override {
-    view_.Close();
-    FlowScene::TearDown();
-  }
 
-  Frame Render() {
-    Frames(1);
-    return view_.Render();
-  }
-  static int Differing(const Frame& a, const Frame& b) { return OffscreenView::Differing(a, b); }
-  void Keep(const Frame& f, const std::string& name) {
-    OffscreenView::Keep(f, name + "-" + std::to_string(w_) + "x" + std::to_string(h_));
-  }
-
-  // Where a text's glyphs land, in canvas units, from its box, alignment and laid-out size.
-  static rr::ui::Rect Ink(const rr::ui::Text& t) {
-    const rr::ui::Rect box = t.GetComponent<rr::ui::RectTransform>()->canvasRect();
-    const rr::Vec2 size = t.preferredSize();
-    rr::ui::Rect r;
-    using H = rr::ui::Text::HAlign;
-    r.min.x = t.hAlign() == H::Left ? box.min.x : t.hAlign() == H::Right ? box.max.x - size.x : box.center().x - size.x / 2;
-    r.max.x = r.min.x + size.x;
-    r.min.y = box.center().y - size.y / 2;
-    r.max.y = r.min.y + size.y;
-    return r;
-  }
-  // The room the canvas under `o` lays out in, in its units (1080 × 1920 in a 9:16 window; wider or
-  // taller in others).
-  rr::Vec2 CanvasRoom(const rr::GameObject& o) const {
-    const rr::GameObject* g = &o;
-    while (g->parent() && !g->GetComponent<rr::ui::Canvas>()) g = g->parent();
-    const auto* canvas = g->GetComponent<rr::ui::Canvas>();
-    return canvas ? canvas->SizeFor(w_, h_) : rr::Vec2(rr::ui::Canvas::kReferenceWidth, rr::ui::Canvas::kReferenceHeight);
-  }
-  static bool Overlap(const rr::ui::Rect& a, const rr::ui::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-  }
   // The tutorial's swipe hint slides across the screen and off it on purpose.
   static bool Travels(rr::GameObject* o) {
     for (; o; o = o->parent())
@@ -92,23 +48,7 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
       if (auto* t = o->GetComponent<rr::ui::Text>())
         if (o->activeInHierarchy() && !t->text().empty() && !Travels(o) && ScreenOf(o) && ScreenOf(o)->name() == screen)
           words.push_back(t);
-    ASSERT_FALSE(words.empty()) << screen;
-    for (const rr::ui::Text* t : words) {
-      const rr::ui::Rect box = t->GetComponent<rr::ui::RectTransform>()->canvasRect();
-      const rr::Vec2 size = t->preferredSize();
-      EXPECT_LE(size.x, box.size().x + 1) << t->gameObject().name() << " \"" << t->text() << "\" is wider than its box";
-      EXPECT_LE(size.y, box.size().y + 1) << t->gameObject().name() << " \"" << t->text() << "\" is taller than its box";
-      const rr::ui::Rect ink = Ink(*t);
-      const rr::Vec2 room = CanvasRoom(t->gameObject());
-      EXPECT_TRUE(ink.min.x >= 0 && ink.max.x <= room.x + 0.5f && ink.min.y >= 0 && ink.max.y <= room.y + 0.5f)
-          << t->gameObject().name() << " leaves the screen " << room.x << "x" << room.y << " at " << ink.min.x << ","
-          << ink.min.y << "-" << ink.max.x << "," << ink.max.y;
-    }
-    for (size_t i = 0; i < words.size(); ++i)
-      for (size_t j = i + 1; j < words.size(); ++j)
-        EXPECT_FALSE(Overlap(Ink(*words[i]), Ink(*words[j])))
-            << words[i]->gameObject().name() << " \"" << words[i]->text() << "\" overlaps "
-            << words[j]->gameObject().name() << " \"" << words[j]->text() << "\"";
+    ExpectWordsFit(screen, words);
   }
 
   // The screen is drawn: hiding it changes a good part of the picture.
@@ -130,9 +70,6 @@ class InterfaceShots : public FlowScene, public ::testing::WithParamInterface<st
     Seconds(1);
     Playermuving::speedmuving = 0;
   }
-
-  OffscreenView view_;
-  int w_ = 0, h_ = 0;
 };
 
 TEST_P(InterfaceShots, LoadingAndMenu) {

@@ -11,25 +11,19 @@
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/Rigidbody.h"
 #include "ui/Delaystart.h"
-#include "support/OffscreenView.h"
-#include "ui/FlowScene.h"
+#include "ui/ShotScene.h"
 
 namespace game::test {
 namespace {
 
 using Picture = rr::test::Frame;
-using rr::test::OffscreenView;
 
-class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+class ShopShots : public ShotScene {
  protected:
-  bool drawing() const override { return true; }
-
   void SetUp() override {
-    FlowScene::SetUp();
+    ShotScene::SetUp();
+    if (HasFatalFailure()) return;
     Delaystart::delaysecons = 3;  // no countdown left over from an earlier scene
-    w_ = GetParam().first, h_ = GetParam().second;
-    std::string error;
-    ASSERT_TRUE(view_.Open(w_, h_, error)) << "no offscreen view: " << error;
     save().SetInt("coin", 128400);
     save().SetInt("key", 7);
     save().SetInt("van", 3);
@@ -39,49 +33,7 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
     save().SetInt("hd", 1);
     BuildToMenu();
   }
-  void TearDown() override {
-    view_.Close();
-    FlowScene::TearDown();
-  }
 
-  // Held where it stands and out of harm's way: a train coming down the lane would still end the run.
-  void HoldRunner() {
-    FreezeRunnerLive();
-    runner().rb->setIsKinematic(true);
-    runner().rb->setVelocity({0, 0, 0});
-    if (auto* body = runner().GetComponent<rr::CapsuleCollider>()) body->setEnabled(false);
-  }
-  Picture Render() {
-    Frames(1);
-    return view_.Render();
-  }
-  void Keep(const Picture& f, const std::string& name) {
-    OffscreenView::Keep(f, name + "-" + std::to_string(w_) + "x" + std::to_string(h_));
-  }
-  static int Differing(const Picture& a, const Picture& b) { return OffscreenView::Differing(a, b); }
-
-  static rr::ui::Rect Ink(const rr::ui::Text& t) {
-    const rr::ui::Rect box = t.GetComponent<rr::ui::RectTransform>()->canvasRect();
-    const rr::Vec2 size = t.preferredSize();
-    using H = rr::ui::Text::HAlign;
-    rr::ui::Rect r;
-    r.min.x = t.hAlign() == H::Left ? box.min.x : t.hAlign() == H::Right ? box.max.x - size.x : box.center().x - size.x / 2;
-    r.max.x = r.min.x + size.x;
-    r.min.y = box.center().y - size.y / 2;
-    r.max.y = r.min.y + size.y;
-    return r;
-  }
-  // The room the canvas under `o` lays out in, in its units (1080 × 1920 in a 9:16 window; wider or
-  // taller in others).
-  rr::Vec2 CanvasRoom(const rr::GameObject& o) const {
-    const rr::GameObject* g = &o;
-    while (g->parent() && !g->GetComponent<rr::ui::Canvas>()) g = g->parent();
-    const auto* canvas = g->GetComponent<rr::ui::Canvas>();
-    return canvas ? canvas->SizeFor(w_, h_) : rr::Vec2(rr::ui::Canvas::kReferenceWidth, rr::ui::Canvas::kReferenceHeight);
-  }
-  static bool Overlap(const rr::ui::Rect& a, const rr::ui::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-  }
   // Inside a screen: a descendant of it (the scrolling list's entries move and scale, so they are
   // measured where the list is not moving).
   static bool Within(rr::GameObject* o, const rr::GameObject& screen) {
@@ -104,23 +56,7 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
           if (strip && Within(o, *strip) && !(shown.Contains(box.min) && shown.Contains(box.max))) continue;
           words.push_back(t);
         }
-    ASSERT_FALSE(words.empty()) << name;
-    for (const rr::ui::Text* t : words) {
-      const rr::ui::Rect box = t->GetComponent<rr::ui::RectTransform>()->canvasRect();
-      const rr::Vec2 size = t->preferredSize();
-      EXPECT_LE(size.x, box.size().x + 1) << t->gameObject().name() << " \"" << t->text() << "\" is wider than its box";
-      EXPECT_LE(size.y, box.size().y + 1) << t->gameObject().name() << " \"" << t->text() << "\" is taller than its box";
-      const rr::ui::Rect ink = Ink(*t);
-      const rr::Vec2 room = CanvasRoom(t->gameObject());
-      EXPECT_TRUE(ink.min.x >= 0 && ink.max.x <= room.x + 0.5f && ink.min.y >= 0 && ink.max.y <= room.y + 0.5f)
-          << t->gameObject().name() << " leaves the screen " << room.x << "x" << room.y << " at " << ink.min.x << ","
-          << ink.min.y << "-" << ink.max.x << "," << ink.max.y;
-    }
-    for (size_t i = 0; i < words.size(); ++i)
-      for (size_t j = i + 1; j < words.size(); ++j)
-        EXPECT_FALSE(Overlap(Ink(*words[i]), Ink(*words[j])))
-            << words[i]->gameObject().name() << " \"" << words[i]->text() << "\" overlaps "
-            << words[j]->gameObject().name() << " \"" << words[j]->text() << "\"";
+    ExpectWordsFit(name, words);
   }
 
   // Shown by `open`, the screen changes a good part of the picture; its words are clear.
@@ -134,9 +70,6 @@ class ShopShots : public FlowScene, public ::testing::WithParamInterface<std::pa
     EXPECT_GT(Differing(before, after), w_ * h_ / 5) << shot << " is not drawn";
     ExpectWordsClear(screen);
   }
-
-  int w_ = 0, h_ = 0;
-  OffscreenView view_;
 };
 
 TEST_P(ShopShots, TheUpgradesTabWithARowOpen) {

@@ -15,31 +15,25 @@
 #include "platform/engine/ui/Panel.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
-#include "support/OffscreenView.h"
 #include "ui/Delaystart.h"
-#include "ui/FlowScene.h"
+#include "ui/ShotScene.h"
 
 namespace game::test {
 namespace {
 
-using rr::test::OffscreenView;
 using rr::ui::Rect;
 
 constexpr int kLongScore = 9876543;
 constexpr int kLongCoins = 8765432;
 constexpr int kLongKeys = 1234567;
 
-class WholeScreenShots : public FlowScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+class WholeScreenShots : public ShotScene {
  protected:
-  bool drawing() const override { return true; }
-
   void SetUp() override {
-    FlowScene::SetUp();
+    ShotScene::SetUp();
+    if (HasFatalFailure()) return;
     Delaystart::delaysecons = 3;
-    w_ = GetParam().first, h_ = GetParam().second;
     rr::Input::SetScreenSize(w_, h_);
-    std::string error;
-    ASSERT_TRUE(view_.Open(w_, h_, error)) << "no offscreen view: " << error;
     save().SetInt("coin", kLongCoins);
     save().SetInt("key", kLongKeys);
     save().SetInt("van", 1234567);
@@ -48,8 +42,7 @@ class WholeScreenShots : public FlowScene, public ::testing::WithParamInterface<
   }
   void TearDown() override {
     content::HouseAdScreen::Instance().HideBanner();
-    view_.Close();
-    FlowScene::TearDown();
+    ShotScene::TearDown();
   }
 
   // The banner with the longest line of all the house adverts.
@@ -187,12 +180,6 @@ class WholeScreenShots : public FlowScene, public ::testing::WithParamInterface<
     }
   }
 
-  void HoldRunner() {
-    FreezeRunnerLive();
-    runner().rb->setIsKinematic(true);
-    runner().rb->setVelocity({0, 0, 0});
-    if (auto* body = runner().GetComponent<rr::CapsuleCollider>()) body->setEnabled(false);
-  }
   void StartRun() {
     TapOn("btnplay");
     HoldRunner();
@@ -200,8 +187,6 @@ class WholeScreenShots : public FlowScene, public ::testing::WithParamInterface<
     Playermuving::speedmuving = 15;
   }
 
-  int w_ = 0, h_ = 0;
-  OffscreenView view_;
 };
 
 TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) {
