@@ -83,8 +83,9 @@ void BuildHud(GameObject& canvas, game::UImanager& ui) {
   for (const char* name : {"panelslidervan", "panelsliderhut", "panelsliderx2", "panelslidergiay", "panelsliderbay"})
     if (GameObject* p = hud.FindChild(name)) p->SetActive(false);
 
-  // The first run's reminder of the moves.
-  GameObject& howTo = Box("UIHowToPlay", hud, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 560), Vec2(900, 150));
+  // The first run's reminder of the moves: under the HUD's figures and above the runner, whom the
+  // player must keep in sight while reading it.
+  GameObject& howTo = Box("UIHowToPlay", hud, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -480), Vec2(900, 150));
   Card(howTo, Rgb(c::kNight, 0.65f), 50).setRaycastTarget(false);
   Label("UIHowToPlay_text", howTo, Vec2(0.5f), Vec2(0), Vec2(860, 130), "Swipe to change lanes,\njump and roll", 50,
         c::kWhite)

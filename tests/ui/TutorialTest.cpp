@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "track/Makesupway.h"
@@ -96,6 +97,26 @@ TEST_F(Tutorial, TheHintsGoAwayWhenTheRunStops) {
   Playermuving::isplay = false;
   Frames(1);
   EXPECT_FALSE(Active("UIHowToPlay"));
+}
+
+// The reminder of the moves stands where the player reads it without losing the runner: clear of
+// the runner, from its feet to its head, and of the HUD above.
+TEST_F(Tutorial, TheReminderOfTheMovesLeavesTheRunnerInView) {
+  At(8);
+  Frames(3);
+  ASSERT_TRUE(Active("UIHowToPlay"));
+  rr::ui::UiSystem::Layout();
+  const rr::ui::Rect hint = rr::ui::RectTransform::Of(*rr::GameObject::Find("UIHowToPlay")).screenRect();
+  const rr::Vec3 feet = runner().transform().position();
+  for (float up : {0.f, 0.9f, 1.7f}) {
+    const rr::Vec3 at = rr::Camera::main()->WorldToScreenPoint(feet + rr::Vec3(0, up, 0));
+    ASSERT_GT(at.z, 0) << "the runner is in front of the camera";
+    EXPECT_FALSE(hint.Contains(rr::Vec2(at.x, at.y))) << "the hint covers the runner " << up << " above its feet";
+  }
+  for (const char* hud : {"cointxt", "coinmain"}) {
+    const rr::ui::Rect r = rr::ui::RectTransform::Of(*rr::GameObject::Find(hud)).screenRect();
+    EXPECT_TRUE(r.max.y <= hint.min.y || r.min.y >= hint.max.y) << hud;
+  }
 }
 
 }  // namespace
