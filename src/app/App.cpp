@@ -34,6 +34,7 @@
 #include "platform/replay/InputReplayer.h"
 #include "replay/Ghost.h"
 #include "runner/Autoplay.h"
+#include "track/DailyRun.h"
 #include "ui/DefaultButton.h"
 #include "platform/ads/DesktopServices.h"
 #include "platform/settings/Settings.h"
@@ -104,6 +105,8 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
                  "Override a setting for this run, KEY=VALUE (repeatable); settings.json in "
                  "$XDG_CONFIG_HOME/railrush holds the same keys: " + keys +
                      " (msaa_samples: auto, 0, 2, 4, 8 or 16)");
+  int64_t day = 0;
+  auto* dayOpt = cli.add_option("--day", day, "The day of the daily run, in days since 1970-01-01 (default: today, UTC)");
   cli.add_option("--record", o.recordPath, "At exit, write the record of the launch's last run to FILE");
   std::string verifyPath;
   auto* replayOpt = cli.add_option("--replay", o.replayPath,
@@ -115,7 +118,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
   shotOpt->needs(atOpt);
   atOpt->needs(shotOpt);
   for (auto* replaying : {replayOpt, verifyOpt}) {
-    replaying->excludes(seedOpt)->excludes(secondsOpt)->excludes(framesOpt);
+    replaying->excludes(seedOpt)->excludes(secondsOpt)->excludes(framesOpt)->excludes(dayOpt);
     replaying->excludes("--script")->excludes("--autoplay");
   }
   replayOpt->excludes(verifyOpt);
@@ -129,6 +132,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
     return kBadArguments;
   }
   if (*secondsOpt) o.seconds = seconds;
+  if (*dayOpt) o.day = day;
   if (*framesOpt) o.frames = frames;
   if (*atOpt) o.screenshotAt = at;
   if (*benchOpt) o.benchRenderFrames = benchFrames;
@@ -242,7 +246,9 @@ int Main(int argc, char** argv) {
 
   Random::Seed(options.seed);
   Log::Info("seed " + std::to_string(options.seed));
-  InputRecorder::Start(replaying ? replayed : LaunchHeader(options, *store));
+  RunRecord header = replaying ? replayed : LaunchHeader(options, *store);
+  game::DailyRun::SetToday(header.day);
+  InputRecorder::Start(std::move(header));
   std::optional<InputReplayer> replayer;
   if (replaying) replayer.emplace(replayed);
   const int first = content::RegisterScenes();

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
 #include "ui/PurchaseVoice.h"
+#include "track/DailyRun.h"
 #include "ui/UImanager.h"
 
 namespace content {
@@ -255,6 +256,18 @@ void BuildMenuButtons(game::UImanager& ui, GameObject& heroesView) {
   Label("btnsetinginthemain_gear", settings.gameObject(), Vec2(0.5f), Vec2(0, 30), Vec2(180, 100), "\xE2\x9A\x99", 86);
   Label("btnsetinginthemain_text", settings.gameObject(), Vec2(0.5f, 0), Vec2(0, 44), Vec2(190, 50), "SETTINGS", 34);
   settings.AddListener([&ui] { ui.cliconthesetting(); });
+
+  // Today's run: the same track for every player today, and the day's best under the caption.
+  rr::ui::Button& daily = Press("btndaily", *menu, Vec2(0, 0.5f), Vec2(135, -420), Vec2(200, 200), "", 0, c::kLeaf);
+  Label("btndaily_text", daily.gameObject(), Vec2(0.5f, 1), Vec2(0, -62), Vec2(190, 100), "DAILY\nRUN", 40)
+      .setWrap(true);
+  const int best = game::DailyRun::BestToday();
+  Label("btndaily_best", daily.gameObject(), Vec2(0.5f, 0), Vec2(0, 40), Vec2(190, 50),
+        best > 0 ? "BEST " + std::to_string(best) : std::string("TODAY"), 26, c::kSun);
+  daily.AddListener([&ui] {
+    game::DailyRun::Begin();
+    ui.gotohome();
+  });
 
   if (GameObject* line = menu->FindChild("boardsline")) {
     rr::ui::Button& plus = Press("btnbuyvan", *menu, Vec2(0.5f, 0), Vec2(385, 470), Vec2(100, 96), "+", 70, c::kLeaf);

@@ -1,11 +1,14 @@
 #include "content/Track.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "content/TrackPieces.h"
 #include "content/TrackTemplates.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/StateDump.h"
+#include "track/DailyRun.h"
 #include "track/Makesupway.h"
 
 namespace content {
@@ -37,6 +40,17 @@ void fillTemplates(game::Makesupway& g) {
   g.powerpoles = PowerPole();
   g.makeitemcoin = Coin();
   for (const game::PowerupKind& kind : game::Powerups()) g.*kind.prefab = Item(kind.id);
+}
+
+// The obstacles on the track now, by name and where they stand: what tells one track from another.
+nlohmann::json shownObstacles(const game::Makesupway& m) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& o : m.allemty) {
+    if (!o || !o->activeInHierarchy()) continue;
+    const rr::Vec3 at = o->transform().position();
+    list.push_back({o->name(), std::lround(at.x * 10) / 10.0, std::lround(at.z * 10) / 10.0});
+  }
+  return list;
 }
 
 }  // namespace
@@ -71,7 +85,9 @@ void BuildTrack() {
                           {"lasrandum", m->lasrandum},
                           {"isnewgame", game::Makesupway::isnewgame},
                           {"obstacles", m->allemty.size()},
-                          {"coins", coins}};
+                          {"coins", coins},
+                          {"daily", game::DailyRun::active()},
+                          {"shown", shownObstacles(*m)}};
   });
 }
 

@@ -6,12 +6,14 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
 #include "replay/Ghost.h"
+#include "track/DailyRun.h"
 
 namespace game {
 
 void RunArchive::RunEnded(int score) {
   rr::InputRecorder::MarkRunEnd(score);
   if (Ghost* ghost = Ghost::instance) ghost->RunEnded(score);
+  DailyRun::RunEnded(score);
   if (!rr::InputRecorder::recording()) return;
   const std::string text = rr::Base64Url::Encode(rr::InputRecorder::RecordUntilNow().Encode());
   rr::KeyValueStore& store = rr::KeyValueStore::Current();

@@ -4,8 +4,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
+#include "track/DailyRun.h"
 
 namespace game {
 
@@ -32,9 +32,9 @@ rr::Routine Makeship::layRows() {
 }
 
 void Makeship::layTrain() {
-  randumlocation = rr::Random::Range(0, 3);
+  randumlocation = DailyRun::Range(0, 3);
   rr::Log::Info("cho ra " + std::to_string(randumlocation));
-  locationz = rr::Random::Range(0, 3);
+  locationz = DailyRun::Range(0, 3);
   static constexpr float kLaneX[3] = {0, -2.5f, 2.5f};
   const float x = kLaneX[locationz];
   const int cars = randumlocation == 0 ? 1 : randumlocation == 1 ? 3 : 5;

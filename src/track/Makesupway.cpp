@@ -7,11 +7,11 @@
 #include "data/managerdata.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/SphereCollider.h"
 #include "platform/store/KeyValueStore.h"
 #include "runner/Playermuving.h"
 #include "track/Coinlayouttable.h"
+#include "track/DailyRun.h"
 #include "track/Manageritem.h"
 #include "track/Patterntable.h"
 #include "ui/LoadingPace.h"
@@ -117,9 +117,9 @@ rr::Routine Makesupway::CheckshowGameOject(int value) {
   if (LoadingPace::Fixed()) co_await rr::Wait(3);
   else co_await rr::WaitUntil([this] { return poolsBuilt_; });
   Enable();
-  int r = rr::Random::Range(0, kOpeningDraws);
+  int r = DailyRun::Range(0, kOpeningDraws);
   for (int k = 0; k < 2; ++k) {
-    while (r == lasrandum) r = rr::Random::Range(0, kOpeningDraws);
+    while (r == lasrandum) r = DailyRun::Range(0, kOpeningDraws);
     lasrandum = r;
     if (isnewgame) {
       // The tutorial stretch stands where the first group would: one group only, further out.
@@ -208,7 +208,7 @@ void Makesupway::showOnly(GameObject* shown) {
 }
 
 void Makesupway::Getthac() {
-  const int r = rr::Random::Range(0, 3);
+  const int r = DailyRun::Range(0, 3);
   showOnly(r == 0 ? tha1.get() : r == 1 ? th2.get() : th3.get());
 }
 
@@ -417,8 +417,8 @@ void Makesupway::randumtheemty() {
   call = false;
   StartRoutine(whatcallbackmap());
 
-  int r = rr::Random::Range(0, kDrawnPatterns);
-  while (r == lasrandum) r = rr::Random::Range(0, kDrawnPatterns);
+  int r = DailyRun::Range(0, kDrawnPatterns);
+  while (r == lasrandum) r = DailyRun::Range(0, kDrawnPatterns);
   lasrandum = r;
   const int n = poolForDraw(r);
   StartRoutine(Randummap(pool(n), n));
@@ -551,7 +551,7 @@ rr::Routine Makesupway::createallitem(float transformz, createitemposition style
     case P::jumpupbetten: tranformitem.x = 0, tranformitem.y = 6.7f; break;
     default: break;
   }
-  const int r = rr::Random::Range(0, kItemDraws);
+  const int r = DailyRun::Range(0, kItemDraws);
   if (const rr::Prefab* prefab = itemTemplate(r))
     if (GameObject* item = layItem(*prefab, tranformitem)) keep(ManagerAllitem, *item);
   co_await rr::NextFrame();
@@ -603,7 +603,7 @@ rr::Routine Makesupway::creacoinforitemfly(float tranformzst) {
     tranformiteflyr.z += 2;
   }
   co_await rr::Wait(0.005);
-  layTrailEndItems(rr::Random::Range(0, 4), false, tranformzst + 2 * kShortTrailRows);
+  layTrailEndItems(DailyRun::Range(0, 4), false, tranformzst + 2 * kShortTrailRows);
 
   if (laid >= 3) {
     for (int i = laid - 3; i < laid; ++i)
@@ -660,13 +660,13 @@ rr::Routine Makesupway::createcoinforitemflylong(float tranformzst) {
   for (int i = 0; i < length; ++i) {
     const int previous = lane;
     const bool drawn = i > 0 && i % 10 == 0;
-    if (drawn) lane = rr::Random::Range(0, 3);
+    if (drawn) lane = DailyRun::Range(0, 3);
     if (makeitemcoin) longTrail_.push_back(layCoin(*lanes[lane]));
     if (drawn && lane != previous) bendTrail(previous, lane);
     tranformiteflybt.z += 2;
     tranformiteflyl.z += 2;
     tranformiteflyr.z += 2;
-    if (i == length - 1) layTrailEndItems(rr::Random::Range(0, 4), true, tranformiteflybt.z);
+    if (i == length - 1) layTrailEndItems(DailyRun::Range(0, 4), true, tranformiteflybt.z);
     co_await rr::Wait(0.01);
   }
 
@@ -717,7 +717,7 @@ rr::Routine Makesupway::CreateCoinWenDie(float ztranform) {
       {{8, S::up, P::bettwen}, {8, S::line, P::right}, {0, S::line, P::left}},
       {{8, S::up, P::bettwen}, {8, S::up, P::left}, {8, S::up, P::right}},
   };
-  const int r = rr::Random::Range(0, 6);
+  const int r = DailyRun::Range(0, 6);
   bool first = true;
   for (const Row& row : kSets[r]) {
     if (row.count == 0) break;
