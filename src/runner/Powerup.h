@@ -53,6 +53,8 @@ struct PowerupKind {
   // The proximity volumes wake its pickup as it comes near and take it away behind the runner.
   bool wokenNear;
   void (Soundmanager::*pickupSound)();
+  // Which of the track's item draws lays it (a draw of kPowerupCount or more lays nothing).
+  int drawSlot;
 
   // The meter's length at an upgrade level.
   int steps(int level) const { return baseSteps + stepsPerLevel * level; }
@@ -62,5 +64,7 @@ const std::array<PowerupKind, kPowerupCount>& Powerups();
 const PowerupKind& PowerupOf(Powerup id);
 // The power-up whose pickup carries this tag, or nullptr.
 const PowerupKind* PowerupByTag(std::string_view tag);
+// The power-up an item draw lays, or nullptr for a draw that lays nothing.
+const PowerupKind* PowerupForDraw(int draw);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/engine/SphereCollider.h"
 #include "platform/store/KeyValueStore.h"
 #include "runner/Playermuving.h"
+#include "runner/Powerup.h"
 #include "track/Coinlayouttable.h"
 #include "track/DailyRun.h"
 #include "track/Manageritem.h"
@@ -520,17 +521,9 @@ rr::Routine Makesupway::Createitem(int value, float tranformz, stylecreatecoin s
 }
 
 const rr::Prefab* Makesupway::itemTemplate(int r) {
-  switch (r) {
-    case 0: return &makeitemx2coin;
-    case 1: return &makeitemnhay;
-    case 2: return &makeitemhutcoin;
-    case 3: return &makeitembay;
-    case 4: return &makeitembaylong;
-    case 5: return &makeitemkey;
-    case 6: return &makeitembox;
-    case 7: return &makeitemvan;
-    default: return nullptr;  // half of all draws lay nothing
-  }
+  // Half of all draws lay nothing.
+  const PowerupKind* kind = PowerupForDraw(r);
+  return kind ? &(this->*kind->prefab) : nullptr;
 }
 
 rr::Routine Makesupway::createallitem(float transformz, createitemposition stylecreate) {

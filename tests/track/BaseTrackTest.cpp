@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "track/Patterntable.h"
 #include "track/TrackFixture.h"
 
 namespace game::test {
@@ -14,7 +15,7 @@ using BaseTrack = TrackFixture;
 // Pools shown after start-up, with the z of their anchor (first object).
 std::vector<std::pair<int, float>> ShownPools(Makesupway& m) {
   std::vector<std::pair<int, float>> shown;
-  for (int n = 1; n <= 17; ++n) {
+  for (int n = 1; n <= kPatternCount; ++n) {
     const auto& pool = *m.pool(n);
     if (!pool.empty() && pool.front()->activeSelf()) shown.push_back({n, Z(pool.front())});
   }
