@@ -47,8 +47,8 @@ void buildCard(game::Ghost& ghost) {
   if (!hud) return;
   GameObject& card = Box("ghostcard", *hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -455), Vec2(380, 110));
   Card(card, Rgb(c::kNight, 0.72f), 36).setRaycastTarget(false);
-  Label("ghostlabel", card, Vec2(0, 0.5f), Vec2(24, 0), Vec2(120, 80), "GHOST", 30, kGhostTint, true, HAlign::Left);
-  ghost.gapText = &Label("ghostgap", card, Vec2(1, 0.5f), Vec2(-26, 0), Vec2(230, 100), "+0 m", 52, c::kWhite, true,
+  Label("ghostlabel", card, Vec2(0, 0.5f), Vec2(24, 0), Vec2(120, 80), "GHOST", 26, kGhostTint, true, HAlign::Left);
+  ghost.gapText = &Label("ghostgap", card, Vec2(1, 0.5f), Vec2(-24, 0), Vec2(216, 100), "+0 m", 46, c::kWhite, true,
                          HAlign::Right);
   card.SetActive(false);
   ghost.card = &card;

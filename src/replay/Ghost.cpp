@@ -1,6 +1,7 @@
 #include "replay/Ghost.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/engine/Animator.h"
@@ -128,8 +129,10 @@ void Ghost::showGap(float metres) {
   const long whole = std::lround(metres);
   if (whole == shownGap_ || !gapText) return;
   shownGap_ = whole;
+  // Whole kilometres from 10 km on, so that the card holds any gap a trace can make.
   char text[24];
-  std::snprintf(text, sizeof text, "%+ld m", whole);
+  if (std::labs(whole) < 10000) std::snprintf(text, sizeof text, "%+ld m", whole);
+  else std::snprintf(text, sizeof text, "%+ld km", whole / 1000);
   gapText->setText(text);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The best run, racing beside the player: a see-through runner that goes where the best run went,
-// second by second of run time, in the lane and at the height it had, with the gap in metres on
-// the HUD ("+12 m": the best run is 12 m ahead). Every run's trace is taken as it goes; when a run
-// ends as the best, its trace becomes the ghost of the next ones. The player can switch the ghost
-// off in the settings.
+// second by second of run time, in the lane and at the height it had, with the gap on the HUD
+// ("+12 m": the best run is 12 m ahead; whole kilometres from 10 km). Every run's trace is taken as
+// it goes; when a run ends as the best, its trace becomes the ghost of the next ones. The player can
+// switch the ghost off in the settings.
 #include <string_view>
 
 #include "platform/engine/Component.h"
