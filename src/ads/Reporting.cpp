@@ -1,21 +1,14 @@
 #include "ads/Reporting.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Time.h"
 
 namespace game {
 
 namespace {
-
-// The shortest decimal text that reads back as the same float.
-std::string shortest(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 
 size_t count(const std::vector<ReportItem>& items, const char* name) {
   return static_cast<size_t>(std::count_if(items.begin(), items.end(), [&](const ReportItem& i) { return i.name == name; }));
@@ -43,7 +36,7 @@ std::vector<std::string> Reporting::Lines() const {
       if (loads == 0 || lastLoad == 0)
         lines.push_back("Error !!!!!!! No Load Called or Load time is too short please fix");
       else
-        lines.push_back("Load called before " + shortest(item.time - lastLoad) + "sec and " + shortest(loads) +
+        lines.push_back("Load called before " + rr::ShortestText(item.time - lastLoad) + "sec and " + rr::ShortestText(loads) +
                         "  ads loaded");
       loads = 0;
       lastLoad = 0;

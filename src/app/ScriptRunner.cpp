@@ -1,10 +1,10 @@
 #include "app/ScriptRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/NumberText.h"
 #include "platform/engine/PointerGestures.h"
 #include "platform/engine/Time.h"
 
@@ -13,9 +13,10 @@ namespace {
 
 bool parseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  double v = 0;
+  if (!ParseNumber(word, v) || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 std::vector<std::string> words(const std::string& line) {
