@@ -142,6 +142,28 @@ TEST_F(Routines, AwaitingARoutineRunsItToItsEndFirst) {
   EXPECT_FALSE(handle.running());
 }
 
+// Each routine awaits the next; the innermost waits a frame, and all of them then end in the same
+// frame, innermost first.
+Routine Nested(int depth, std::vector<int>* ended) {
+  if (depth > 0) co_await Nested(depth - 1, ended);
+  else co_await NextFrame();
+  ended->push_back(depth);
+}
+
+// Going into a child and back out to its parent runs from the scheduler's loop, never as a call
+// inside the routine before it: a chain far deeper than the stack could hold nested calls for runs
+// in order.
+TEST_F(Routines, DeepChainsOfAwaitedRoutinesRunWithoutGrowingTheStack) {
+  constexpr int kDepth = 200000;
+  std::vector<int> ended;
+  RoutineHandle handle = host().StartRoutine(Nested(kDepth, &ended));
+  EXPECT_TRUE(ended.empty());
+  Engine::RunFrames(1);
+  ASSERT_EQ(ended.size(), static_cast<size_t>(kDepth + 1));
+  for (int i = 0; i <= kDepth; ++i) ASSERT_EQ(ended[static_cast<size_t>(i)], i);
+  EXPECT_FALSE(handle.running());
+}
+
 TEST_F(Routines, ManyRoutinesInterleaveInStartOrderEveryTime) {
   const auto run = [&] {
     std::vector<int> order;

@@ -10,7 +10,7 @@
 //   }
 //
 // Start one with Component::StartRoutine(Name()). Awaiting another routine runs it to its end first.
-#include <coroutine>
+#include "platform/engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -35,7 +35,7 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -65,11 +65,7 @@ class Routine {
 
   // co_await child: the child runs now, and the awaiting routine goes on when the child ends.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-    handle_.promise().task = parent.promise().task;
-    handle_.promise().continuation = parent;
-    return handle_;
-  }
+  void await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
  private:

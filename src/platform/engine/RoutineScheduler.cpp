@@ -1,5 +1,7 @@
 #include "platform/engine/RoutineScheduler.h"
 
+#include <utility>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Time.h"
 
@@ -34,12 +36,16 @@ RoutineTask* acquire() {
 
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation) return p.continuation;
-  if (p.task) RoutineScheduler::OnFinished(*p.task);
-  return std::noop_coroutine();
+  if (p.continuation) RoutineScheduler::HandOver(p.task, p.continuation);
+  else if (p.task) RoutineScheduler::OnFinished(*p.task);
+}
+
+void Routine::await_suspend(Handle parent) noexcept {
+  handle_.promise().task = parent.promise().task;
+  handle_.promise().continuation = parent;
+  RoutineScheduler::HandOver(parent.promise().task, handle_);
 }
 
 bool RoutineHandle::running() const { return task_ && task_->generation == generation_ && task_->live; }
@@ -103,6 +109,11 @@ void RoutineScheduler::SuspendPoll(Routine::Handle h, bool (*poll)(void*), void*
 
 void RoutineScheduler::OnFinished(RoutineTask& task) { task.wake = RoutineTask::Wake::Finished; }
 
+void RoutineScheduler::HandOver(RoutineTask* task, std::coroutine_handle<> h) {
+  if (task) task->next = h;
+  else h.resume();
+}
+
 bool RoutineScheduler::due(const RoutineTask& t) {
   if (Time::frameCount() < t.wakeFrame) return false;
   switch (t.wake) {
@@ -116,7 +127,7 @@ bool RoutineScheduler::due(const RoutineTask& t) {
 
 void RoutineScheduler::resume(RoutineTask& t) {
   t.wake = RoutineTask::Wake::Running;
-  t.current.resume();
+  for (std::coroutine_handle<> h = t.current; h; h = std::exchange(t.next, {})) h.resume();
   if (t.wake == RoutineTask::Wake::Finished) release(t);
 }
 
@@ -127,6 +138,7 @@ void RoutineScheduler::release(RoutineTask& t) {
   if (t.root) t.root.destroy();
   t.root = {};
   t.current = {};
+  t.next = {};
   if (t.owner) {
     if (t.prevOfOwner) t.prevOfOwner->nextOfOwner = t.nextOfOwner;
     else t.owner->routines_ = t.nextOfOwner;

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the started routines at their points in the frame: after the frame steps (frames and waits)
 // and after each physics sub-step.
-#include <coroutine>
+#include "platform/engine/Coroutine.h"
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +14,10 @@ struct RoutineTask {
 
   Routine::Handle root;
   std::coroutine_handle<> current;
+  // The routine to run next in this task: a child just awaited, or the parent of one that ended.
+  // The scheduler resumes it from its own loop, so that a chain of routines never nests calls (nor
+  // needs tail calls, which not every browser's WebAssembly has).
+  std::coroutine_handle<> next;
   Component* owner = nullptr;
   RoutineTask* prevOfOwner = nullptr;
   RoutineTask* nextOfOwner = nullptr;
@@ -45,6 +49,8 @@ class RoutineScheduler {
   static void Suspend(Routine::Handle h, RoutineTask::Wake wake, double seconds = 0);
   static void SuspendPoll(Routine::Handle h, bool (*poll)(void*), void* arg);
   static void OnFinished(RoutineTask& task);
+  // Runs `h` next in the task (straight away when it has none).
+  static void HandOver(RoutineTask* task, std::coroutine_handle<> h);
 
  private:
   static void resume(RoutineTask& task);
