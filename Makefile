@@ -1,8 +1,9 @@
-# The two commands of the README: `make play` and `make test`.
+# The two commands of the README: `make play` and `make test`; `make web` and `make serve-web` for
+# the page.
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test deps build build-asan bench clean
+.PHONY: play test deps build build-asan web serve-web bench clean
 
 deps:
 	scripts/install-deps
@@ -18,7 +19,18 @@ build-asan: deps
 play: build
 	./build/railrush $(ARGS)
 
-test: build build-asan
+# The page, built with emscripten; its libraries are built once from their sources (build-web/deps).
+web: deps
+	JOBS=$(JOBS) scripts/build-web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# Serves the page on this machine only: http://127.0.0.1:$(PORT)/
+PORT ?= 8024
+serve-web: web
+	python3 tools/web/serve.py --port $(PORT) build-web/game/page
+
+test: build build-asan web
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -26,4 +38,4 @@ bench: build
 	./build/bench/rr_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

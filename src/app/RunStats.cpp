@@ -86,6 +86,9 @@ namespace {
 size_t heapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+  const struct mallinfo heap = ::mallinfo();
+  return static_cast<size_t>(heap.uordblks) + static_cast<size_t>(heap.hblkhd);
 #else
   const struct mallinfo2 heap = ::mallinfo2();
   return heap.uordblks + heap.hblkhd;

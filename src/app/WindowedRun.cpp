@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "app/HeadlessRun.h"
 #include "app/RunStats.h"
 #include "platform/engine/Engine.h"
@@ -51,6 +55,7 @@ int stepsOwed(double& owed) {
   return steps;
 }
 
+#if !defined(__EMSCRIPTEN__)
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // How long ago the process started, from the kernel's record of it (10 ms resolution); negative
@@ -68,6 +73,26 @@ double processAgeSeconds() {
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
   return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+#endif
+
+// The kernel's start time counts in 10 ms ticks; the monotonic clock's reading lets a launcher that
+// noted the same clock before starting us time the start exactly (rr_bench). The page tells the
+// time since it began loading itself.
+void logFirstFrame() {
+#if defined(__EMSCRIPTEN__)
+  Log::Info("first frame on screen " + std::to_string(static_cast<int>(emscripten_get_now() + 0.5)) +
+            " ms after the page began loading");
+  EM_ASM({ if (Module.rrFirstFrame) Module.rrFirstFrame(); });
+#else
+  const double age = processAgeSeconds();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char at[48];
+  std::snprintf(at, sizeof at, " (monotonic clock %.6f s)", static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
+  if (age >= 0)
+    Log::Info("first frame on screen " + std::to_string(static_cast<int>(age * 1000 + 0.5)) + " ms after start" + at);
+#endif
 }
 
 bool reachedLimit(const AppOptions& o) {
@@ -127,11 +152,16 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
   bool firstFrame = true;
   int code = 0;
   Clock::time_point last = Clock::now();
+  Clock::time_point frameStart = last;
   double owed = 0;  // real time the game has not stepped through yet
-  while (!Engine::quitRequested()) {
-    const Clock::time_point frameStart = Clock::now();
-    if (!window.PumpEvents()) break;
-    const int target = Time::targetFrameRate();
+  double idle = 0;  // when a frame has no step due: how long until the next one is
+  int target = 0;
+  // One loop: the steps due and a frame drawn; false when the run is over.
+  auto frame = [&]() -> bool {
+    idle = 0;
+    frameStart = Clock::now();
+    if (Engine::quitRequested() || !window.PumpEvents()) return false;
+    target = Time::targetFrameRate();
     const double elapsed = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kMaxFrameTime);
     last = frameStart;
     int steps = 1;
@@ -141,8 +171,8 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
     }
     if (steps == 0) {
       // A display faster than the game's step: nothing new to draw until the next step is due.
-      std::this_thread::sleep_for(std::chrono::duration<double>(Time::kFixedFrame - owed));
-      continue;
+      idle = Time::kFixedFrame - owed;
+      return true;
     }
     bool limit = false;
     for (int i = 0; i < steps && !limit; ++i) {
@@ -154,7 +184,7 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
       stats.SampleIfDue(Time::unscaledTime());
       limit = reachedLimit(options);
     }
-    if (Engine::quitRequested()) break;
+    if (Engine::quitRequested()) return false;
 
     const int w = window.drawableWidth(), h = window.drawableHeight();
     renderer.Render(w, h);
@@ -172,32 +202,50 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
     window.Swap();
     if (firstFrame) {
       firstFrame = false;
-      // The kernel's start time counts in 10 ms ticks; the monotonic clock's reading lets a
-      // launcher that noted the same clock before starting us time the start exactly (rr_bench).
-      const double age = processAgeSeconds();
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      char at[48];
-      std::snprintf(at, sizeof at, " (monotonic clock %.6f s)", static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
-      if (age >= 0)
-        Log::Info("first frame on screen " + std::to_string(static_cast<int>(age * 1000 + 0.5)) + " ms after start" + at);
+      logFirstFrame();
       // Sound starts once the player sees the game: opening the output (the sound server, its
       // configuration, the device) takes tens of milliseconds that the first frame need not wait.
       AudioDevice::Open(/*silent=*/false);
       // The programs the first frame did not need, before a frame waits for one.
       renderer.Prepare();
     }
-    if (stop || limit) break;
-
+    return !stop && !limit;
+  };
+  auto finish = [&] {
+    stats.Stop();
+    const int finished = FinishRun(options, options.stats ? &stats : nullptr);
+    return code ? code : finished;
+  };
+#if defined(__EMSCRIPTEN__)
+  // The browser calls for each frame when it is about to paint; this never returns, and what the
+  // run holds here stays alive for the page's life.
+  struct Loop {
+    decltype(frame)& step;
+    decltype(finish)& end;
+  } loop{frame, finish};
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        Loop& l = *static_cast<Loop*>(arg);
+        if (l.step()) return;
+        emscripten_cancel_main_loop();
+        l.end();
+      },
+      &loop, 0, /*simulate_infinite_loop=*/1);
+  return 0;
+#else
+  while (frame()) {
+    if (idle > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+      continue;
+    }
     // Pacing: vsync usually holds the rate already; sleep out what is left of a slower target.
     if (!oneStepALoop && target > 0) {
       const double left = 1.0 / target - secondsSince(frameStart);
       if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0005));
     }
   }
-  stats.Stop();
-  const int finished = FinishRun(options, options.stats ? &stats : nullptr);
-  return code ? code : finished;
+  return finish();
+#endif
 }
 
 bool RenderOffscreenScreenshot(const std::string& path, std::string& error) {

@@ -3,7 +3,11 @@
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/android/DesktopAndroidServices.h"
 #include "platform/engine/Engine.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/FetchHttpClient.h"
+#else
 #include "platform/http/CurlHttpClient.h"
+#endif
 #include "platform/settings/Settings.h"
 
 namespace rr {
@@ -15,7 +19,11 @@ constexpr double kHeadlessCloseSeconds = HouseAdDisplay::kCloseDelaySeconds + 0.
 
 DesktopServices::DesktopServices(Options options) {
   const Settings& settings = Settings::Current();
+#if defined(__EMSCRIPTEN__)
+  http_ = std::make_unique<FetchHttpClient>();
+#else
   http_ = std::make_unique<CurlHttpClient>();
+#endif
   android_ = std::make_unique<DesktopAndroidServices>(
       DesktopAndroidServices::Options{.launch = !options.headless, .clipboard = !options.headless});
   HouseAdNetwork::Options ads;

@@ -1,6 +1,6 @@
 #pragma once
 // The outside services of a desktop run, made current for the whole program: web requests on
-// libcurl, the phone's services (xdg-open, clipboard), and the house-ad network, which also answers
+// libcurl (the browser's fetch in the page), the phone's services (xdg-open, clipboard), and the house-ad network, which also answers
 // the maker's bridge calls. Headless runs launch nothing and close house ads on their own.
 #include <cstdint>
 #include <memory>
@@ -8,7 +8,7 @@
 
 namespace rr {
 
-class CurlHttpClient;
+class HttpClient;
 class DesktopAndroidServices;
 class HouseAdNetwork;
 
@@ -32,7 +32,7 @@ class DesktopServices {
   HouseAdNetwork& ads() { return *ads_; }
 
  private:
-  std::unique_ptr<CurlHttpClient> http_;
+  std::unique_ptr<HttpClient> http_;
   std::unique_ptr<DesktopAndroidServices> android_;
   std::unique_ptr<HouseAdNetwork> ads_;
 };

@@ -1,5 +1,9 @@
 #include "platform/android/DesktopAndroidServices.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -67,6 +71,13 @@ bool DesktopAndroidServices::OpenUrl(std::string_view url) {
     Log::Info("open " + address + " (not launched in this run)");
     return true;
   }
+#if defined(__EMSCRIPTEN__)
+  // In the page, the browser opens it in a new tab, with no way back into the game's page.
+  const bool opened = EM_ASM_INT({ return window.open(UTF8ToString($0), "_blank", "noopener") !== undefined; },
+                                 address.c_str());
+  Log::Info((opened ? "open " : "could not open ") + address);
+  return opened;
+#else
   // The address is one argument of xdg-open, never shell text.
   char program[] = "xdg-open";
   std::vector<char> arg(address.begin(), address.end());
@@ -85,6 +96,7 @@ bool DesktopAndroidServices::OpenUrl(std::string_view url) {
   children_.push_back(pid);
   Log::Info("open " + address);
   return true;
+#endif
 }
 
 void DesktopAndroidServices::ShareText(std::string_view chooserTitle, std::string_view text) {

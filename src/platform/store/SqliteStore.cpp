@@ -17,6 +17,17 @@
 
 #include "platform/engine/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page keeps its files in memory and their copy in IndexedDB: after each commit it is asked to
+// write the files there (its shell runs one write at a time and folds the requests that come
+// meanwhile into the next). Under node the files are the real ones and there is nothing to do.
+EM_JS(void, rr_persist_files, (), {
+  if (Module.rrPersistFiles) Module.rrPersistFiles();
+});
+#endif
+
 namespace rr {
 namespace {
 
@@ -277,10 +288,14 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
 }
 
 void SqliteStore::startSyncer() {
+#if defined(__EMSCRIPTEN__)
+  // No threads in the page: each commit goes on to IndexedDB instead (wakeSyncer).
+#else
   if (sync_ != DiskSync::Background) return;
   syncStop_ = false;
   syncDue_ = true;  // a WAL left by a killed session goes to the disk too
   syncer_ = std::thread([this, wal = path_ + "-wal"] { syncLoop(wal); });
+#endif
 }
 
 void SqliteStore::stopSyncer() {
@@ -294,6 +309,9 @@ void SqliteStore::stopSyncer() {
 }
 
 void SqliteStore::wakeSyncer() {
+#if defined(__EMSCRIPTEN__)
+  rr_persist_files();
+#endif
   if (!syncer_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(syncMutex_);

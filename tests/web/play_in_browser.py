@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Plays the page in headless Chromium as a phone's player does, by touch, and checks the screens.
+
+The page is served on loopback and opened in a browser that emulates a phone held upright: a touch
+screen of 270x480 CSS pixels at a device pixel ratio of 2, so the game draws 540x960 pixels, as the
+desktop window does, and the screens are checked with the window test's own colour checks.
+
+   1 loading    the loading screen and its gold bar
+   2 menu       the house advert (if one opens) closed with its X; PLAY and SHOP
+   3 run        PLAY tapped: the HUD and the runner
+   4 right      a finger swipe to the right: the runner leaves the middle lane
+   5 revive     no more moves: the train on the right ends the run; the revive offer shows
+   6 new best   the offer runs out; the first run's score is a best
+   7 reload     the page is loaded again: the save read back from IndexedDB holds everything the
+                game had committed before (the best score, the finished tutorial), and the menu
+                comes back without the tutorial's first run
+The console must show no error from the game, and WebGL 2 must have started.
+
+    tests/web/play_in_browser.py --page build-web/game/page --out /tmp/web-play
+"""
+
+import argparse
+import base64
+import os
+import shutil
+import sqlite3
+import struct
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
+
+import play_in_window as window  # noqa: E402  (the window test's checks of the screens)
+import serve  # noqa: E402
+from browser import Browser  # noqa: E402
+
+CSS_W, CSS_H, RATIO = 270, 480, 2
+SEED = 7
+
+
+class StepFailed(Exception):
+    pass
+
+
+def decode_png(data):
+    """8-bit RGB or RGBA PNG to a window.Shot (RGB rows from the top left)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError(f"unexpected PNG (depth {depth}, colour type {colour})")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prior = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prior[i]
+            c = prior[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prior = line
+    rgb = bytearray()
+    for line in rows:
+        if channels == 3:
+            rgb += line
+        else:
+            for i in range(0, stride, 4):
+                rgb += line[i:i + 3]
+    return window.Shot(bytes(rgb), width, height)
+
+
+class Player:
+    def __init__(self, browser, url, out):
+        self.b, self.url, self.out = browser, url, out
+        self.kept = 0
+
+    def say(self, text):
+        print(f"play: {text}", flush=True)
+
+    def grab(self):
+        shot = decode_png(self.b.screenshot_png())
+        if (shot.w, shot.h) != (window.WIDTH, window.HEIGHT):
+            raise StepFailed(f"the page is {shot.w}x{shot.h} device pixels, not {window.WIDTH}x{window.HEIGHT}")
+        return shot
+
+    def keep(self, shot, name):
+        self.kept += 1
+        shot.save_png(os.path.join(self.out, f"web-{self.kept}-{name}.png"))
+
+    def wait_for(self, step, what, test, seconds, act=None):
+        until = time.monotonic() + seconds
+        shot = None
+        while time.monotonic() < until:
+            shot = self.grab()
+            if test(shot):
+                return shot
+            if act:
+                act(shot)
+            time.sleep(0.1)
+        if shot:
+            shot.save_png(os.path.join(self.out, f"failed-{step}.png"))
+        raise StepFailed(f"step '{step}': {what} did not show within {seconds} s")
+
+    # Pixels of the 540x960 drawing to CSS pixels of the page.
+    def tap(self, x, y):
+        self.b.tap(x / RATIO, y / RATIO)
+
+    def swipe(self, x, y, dx, dy):
+        self.b.swipe(x / RATIO, y / RATIO, dx / RATIO, dy / RATIO)
+
+    def close_advert(self, shot):
+        if window.advert_close_shown(shot):
+            self.say("a house advert is up: closing it with its X")
+            self.tap(485, 55)
+
+    def save(self):
+        """The save's keys and values as the page's files hold them, once they are in IndexedDB."""
+        files = self.b.run_async("""
+            const done = arguments[arguments.length - 1];
+            const read = () => {
+              const out = {};
+              for (const name of FS.readdir("/save")) {
+                if (name === "." || name === "..") continue;
+                const bytes = FS.readFile("/save/" + name);
+                let text = "";
+                for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+                out[name] = btoa(text);
+              }
+              done(out);
+            };
+            Module.rrWhenWritten(read);""", timeout=30)
+        folder = tempfile.mkdtemp(prefix="rr-web-save-")
+        try:
+            for name, data in files.items():
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(base64.b64decode(data))
+            if "save.sqlite3" not in files:
+                return {}
+            with sqlite3.connect(os.path.join(folder, "save.sqlite3")) as db:
+                return dict(db.execute("SELECT key, value FROM kv").fetchall())
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def game_time(self):
+        return self.b.run("return Module._rr_game_seconds()")
+
+    def game_started(self, seconds=60):
+        until = time.monotonic() + seconds
+        while time.monotonic() < until:
+            if self.b.run("return typeof Module !== 'undefined' && !!Module.firstFrameMs"):
+                return
+            time.sleep(0.2)
+        raise StepFailed(f"the game drew no frame within {seconds} s")
+
+
+def play(p):
+    p.b.open(p.url)
+    p.game_started()
+    shot = p.wait_for("loading", "the loading screen", window.loading_shown, 30)
+    p.keep(shot, "loading")
+    p.say("loading screen up")
+    shot = p.wait_for("menu", "the main menu's PLAY button", window.menu_shown, 120, act=p.close_advert)
+    p.keep(shot, "menu")
+    p.say("main menu up")
+
+    p.tap(270, 815)
+    tapped = p.game_time()
+    p.say("PLAY tapped")
+    shot = p.wait_for("run", "the HUD (pause button, score digits)", window.hud_shown, 10)
+    n, x, _ = window.runner_spot(shot)
+    if n < 400:
+        raise StepFailed(f"step 'run': the runner is not on screen ({n} pixels of its colours)")
+    p.keep(shot, "run")
+    p.say(f"run live, runner at x={x:.0f}")
+
+    # The swipe right, before the middle train: the run takes swipes from 2.45 s after the tap and
+    # meets the train at 4.2 s unless the runner has moved by 3.8 s. The browser's software WebGL may
+    # step the frames slower than the clock, so the swipe is timed by the game's own clock.
+    while p.game_time() < tapped + window.RIGHT_AT:
+        time.sleep(0.02)
+    n, start, _ = window.runner_spot(p.grab())
+    p.swipe(270, 600, 150, 0)
+    best, best_shot = 0, None
+    until = p.game_time() + 1.0
+    while p.game_time() < until and best < 2 * window.MOVED_AT_LEAST:
+        shot = p.grab()
+        n, x, _ = window.runner_spot(shot)
+        if n and x - start > best:
+            best, best_shot = x - start, shot
+    if best < window.MOVED_AT_LEAST:
+        shot.save_png(os.path.join(p.out, "failed-right.png"))
+        raise StepFailed(f"step 'right': after the swipe the runner moved {best:.0f} px right")
+    p.keep(best_shot, "right")
+    p.say(f"swiped right: the runner moved {best:.0f} px")
+
+    shot = p.wait_for("revive", "the revive offer after the crash", window.revive_shown, 30)
+    p.keep(shot, "revive")
+    p.say("crashed into the train on the right; the revive offer is up, letting it run out")
+    shot = p.wait_for("new-best", "the new best score", window.new_best_shown, 30)
+    p.keep(shot, "new-best")
+    p.say("new best shown")
+
+    before = p.save()
+    best_score = int(before.get("highscore", before.get("bestscore", 0)) or 0)
+    if not before:
+        raise StepFailed("step 'new-best': no save in the page's files")
+    p.say(f"save before the reload: {len(before)} keys")
+
+    p.b.run("location.reload()")
+    time.sleep(1)
+    p.game_started()
+    after = p.save()
+    lost = {k: (v, after.get(k)) for k, v in before.items() if after.get(k) != v}
+    if lost:
+        raise StepFailed(f"step 'reload': the save read back from IndexedDB lost {lost}")
+    p.say(f"reloaded: the save holds the same {len(after)} keys")
+    shot = p.wait_for("reload", "the main menu after the reload", window.menu_shown, 120, act=p.close_advert)
+    p.keep(shot, "menu-again")
+    return before, best_score
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.page, "index.html")):
+        sys.exit(f"no page in {args.page}: run make web first")
+    os.makedirs(args.out, exist_ok=True)
+    os.environ["RR_SERVE_QUIET"] = "1"
+    server = serve.make_server(args.page)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    # No smoothing: the software WebGL draws a multisampled frame four times slower.
+    url = f"http://127.0.0.1:{server.server_address[1]}/?seed={SEED}&set=msaa_samples=0"
+    browser = Browser(CSS_W, CSS_H, RATIO)
+    code = 0
+    try:
+        p = Player(browser, url, args.out)
+        play(p)
+        console = browser.console()
+        with open(os.path.join(args.out, "console.txt"), "w") as f:
+            f.write("\n".join(console))
+        if not any("WebGL" in line for line in console):
+            raise StepFailed("the console never named the WebGL renderer")
+        errors = [line for line in console if "error:" in line.lower() or "aborted" in line.lower()]
+        if errors:
+            raise StepFailed("the game logged errors: " + " | ".join(errors[:5]))
+        print("1 passed, 0 failed")
+    except StepFailed as e:
+        print(f"FAIL {e}")
+        with open(os.path.join(args.out, "console.txt"), "w") as f:
+            f.write("\n".join(browser.console()))
+        print("0 passed, 1 failed")
+        code = 1
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(browser.profile, ignore_errors=True)
+    return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
