@@ -50,7 +50,7 @@ std::string ShortestTextPortable(float v) {
   } else {
     fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
   }
-  char power[8];
+  char power[16];
   std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
   const std::string scientific = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + power;
   return sign + (scientific.size() < fixed.size() ? scientific : fixed);
