@@ -57,6 +57,14 @@ class CrossPromoService(unittest.TestCase):
         self.assertEqual(self.client.get("/scrape/com.other.game").status_code, 404)
         self.assertEqual(self.client.get("/pictures/city.png").content, b"\x89PNG city")
         self.assertEqual(self.client.get("/healthz").json(), {"ok": True})
+        # The game's page reads the replies from its own origin, and a browser's preflight is answered.
+        for r in [self.client.get("/inapp/com.railrush.game"), self.client.get("/scrape/com.other.game")]:
+            self.assertEqual(r.headers.get("access-control-allow-origin"), "*")
+        r = self.client.request("OPTIONS", "/inapp/com.railrush.game",
+                                headers={"Origin": "http://127.0.0.1:8024", "Access-Control-Request-Method": "GET"})
+        self.assertEqual(r.status_code, 204)
+        self.assertIn("GET", r.headers.get("access-control-allow-methods", ""))
+        self.assertEqual(r.headers.get("access-control-allow-origin"), "*")
         # Pictures come from their folder only.
         for path in ["/pictures/..%2Fsecret.png", "/pictures/%2e%2e%2fsecret.png", "/pictures/../secret.png",
                      "/pictures/.hidden", "/pictures/nothing.png", "/pictures/city.png%00.txt"]:

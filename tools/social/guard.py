@@ -122,9 +122,17 @@ def timed_protocol(header_seconds):
     return TimedH11
 
 
+# The game's page calls the services from its own origin: every reply lets any page read it (the
+# services take no cookies, so no credentials are shared), and a browser's preflight is answered.
+CORS_HEADERS = [(b"access-control-allow-origin", b"*")]
+PREFLIGHT_HEADERS = [(b"access-control-allow-methods", b"GET, POST"),
+                     (b"access-control-allow-headers", b"content-type"),
+                     (b"access-control-max-age", b"86400"), (b"content-length", b"0")]
+
+
 class Guard:
-    """ASGI middleware: the per-address rate limit, the body cap and deadline, and the request log.
-    The body is read here, whole, and left in scope["body"] for the handlers."""
+    """ASGI middleware: the per-address rate limit, the body cap and deadline, CORS, and the request
+    log. The body is read here, whole, and left in scope["body"] for the handlers."""
 
     def __init__(self, app, *, body_cap, body_seconds, per_address, log_requests=True):
         self.app = app
@@ -143,11 +151,16 @@ class Guard:
         async def send_logged(message):
             if message["type"] == "http.response.start":
                 status["code"] = message["status"]
+                message = {**message, "headers": list(message.get("headers", [])) + CORS_HEADERS}
             await send(message)
 
         try:
             if not self.per_address.allow(addr):
                 await plain_reply(send_logged, 429, "too many requests from this address; slow down", close=False)
+                return
+            if scope["method"] == "OPTIONS":
+                await send_logged({"type": "http.response.start", "status": 204, "headers": PREFLIGHT_HEADERS})
+                await send_logged({"type": "http.response.body", "body": b""})
                 return
             cap = self.body_cap(scope["path"]) if callable(self.body_cap) else self.body_cap
             body = await self._read_body(scope, receive, send_logged, cap)
