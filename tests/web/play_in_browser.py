@@ -21,6 +21,7 @@ The console must show no error from the game, and WebGL 2 must have started.
 
 import argparse
 import base64
+import json
 import os
 import shutil
 import sqlite3
@@ -135,10 +136,38 @@ class Player:
     def swipe(self, x, y, dx, dy):
         self.b.swipe(x / RATIO, y / RATIO, dx / RATIO, dy / RATIO)
 
+    def widgets(self):
+        """The widgets that take taps now, by name, from the game's state dump: rect (left, top,
+        right, bottom) in the drawing's pixels, and the widget a tap at its centre reaches."""
+        state = json.loads(self.b.run("return UTF8ToString(Module._rr_state_line())"))
+        found = {}
+        for w in state.get("widgets", []):
+            x, y, width, height = w["rect"]
+            found[w["name"]] = (x, window.HEIGHT - y - height, x + width, window.HEIGHT - y), w["top"]
+        return found
+
+    def rect_of(self, name):
+        got = self.widgets().get(name)
+        return tuple(round(v) for v in got[0]) if got else None
+
+    def tap_on(self, step, name, timeout=5):
+        """A touch at the centre of the named widget as the game last drew it; it must be on top."""
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.widgets().get(name)
+            if got and got[1] == name:
+                (x0, y0, x1, y1), _ = got
+                self.tap((x0 + x1) / 2, (y0 + y1) / 2)
+                return
+            if time.monotonic() > deadline:
+                raise StepFailed(f"step '{step}': cannot tap {name}: " + (f"covered by {got[1]}" if got else "not on the screen"))
+            time.sleep(0.05)
+
     def close_advert(self, shot):
-        if window.advert_close_shown(shot):
+        if "HouseAdClose" in self.widgets():
             self.say("a house advert is up: closing it with its X")
-            self.tap(485, 55)
+            self.tap_on("advert", "HouseAdClose")
+            time.sleep(0.3)
 
     def save(self):
         """The save's keys and values as the page's files hold them, once they are in IndexedDB."""
@@ -171,10 +200,12 @@ class Player:
     def game_time(self):
         return self.b.run("return Module._rr_game_seconds()")
 
-    def game_started(self, seconds=60):
+    def game_started(self, seconds=60, since=0):
+        """Waits for the first frame of the page loaded after `since` (a performance.timeOrigin)."""
         until = time.monotonic() + seconds
         while time.monotonic() < until:
-            if self.b.run("return typeof Module !== 'undefined' && !!Module.firstFrameMs"):
+            if self.b.run("return performance.timeOrigin > arguments[0] && typeof Module !== 'undefined' && "
+                          "!!Module.firstFrameMs", since):
                 return
             time.sleep(0.2)
         raise StepFailed(f"the game drew no frame within {seconds} s")
@@ -186,11 +217,12 @@ def play(p):
     shot = p.wait_for("loading", "the loading screen", window.loading_shown, 30)
     p.keep(shot, "loading")
     p.say("loading screen up")
-    shot = p.wait_for("menu", "the main menu's PLAY button", window.menu_shown, 120, act=p.close_advert)
+    shot = p.wait_for("menu", "the main menu's PLAY button", lambda shot: window.menu_shown(p, shot), 120,
+                      act=p.close_advert)
     p.keep(shot, "menu")
     p.say("main menu up")
 
-    p.tap(270, 815)
+    p.tap_on("menu", "btnplay")
     tapped = p.game_time()
     p.say("PLAY tapped")
     shot = p.wait_for("run", "the HUD (pause button, score digits)", window.hud_shown, 10)
@@ -203,10 +235,15 @@ def play(p):
     # The swipe right, before the middle train: the run takes swipes from 2.45 s after the tap and
     # meets the train at 4.2 s unless the runner has moved by 3.8 s. The browser's software WebGL may
     # step the frames slower than the clock, so the swipe is timed by the game's own clock.
+    # The runner is still in the middle lane where the run's first shot found it: a screenshot here
+    # would cost the time the swipe must not lose.
+    start = x
     while p.game_time() < tapped + window.RIGHT_AT:
-        time.sleep(0.02)
-    n, start, _ = window.runner_spot(p.grab())
+        time.sleep(0.01)
     p.swipe(270, 600, 150, 0)
+    swiped = p.game_time() - tapped
+    if swiped > 3.7:
+        raise StepFailed(f"step 'right': the swipe came {swiped:.2f} s into the run, too late for the train")
     best, best_shot = 0, None
     until = p.game_time() + 1.0
     while p.game_time() < until and best < 2 * window.MOVED_AT_LEAST:
@@ -218,7 +255,7 @@ def play(p):
         shot.save_png(os.path.join(p.out, "failed-right.png"))
         raise StepFailed(f"step 'right': after the swipe the runner moved {best:.0f} px right")
     p.keep(best_shot, "right")
-    p.say(f"swiped right: the runner moved {best:.0f} px")
+    p.say(f"swiped right {swiped:.2f} s into the run: the runner moved {best:.0f} px")
 
     shot = p.wait_for("revive", "the revive offer after the crash", window.revive_shown, 30)
     p.keep(shot, "revive")
@@ -228,20 +265,23 @@ def play(p):
     p.say("new best shown")
 
     before = p.save()
-    best_score = int(before.get("highscore", before.get("bestscore", 0)) or 0)
     if not before:
         raise StepFailed("step 'new-best': no save in the page's files")
-    p.say(f"save before the reload: {len(before)} keys")
+    best_score = int(before.get("record.bestscore") or 0)
+    if best_score <= 0:
+        raise StepFailed(f"step 'new-best': the save holds no best score ({before.get('record.bestscore')!r})")
+    p.say(f"save before the reload: {len(before)} keys, best score {best_score}, {before.get('coin')} coins")
 
+    loaded = p.b.run("return performance.timeOrigin")
     p.b.run("location.reload()")
-    time.sleep(1)
-    p.game_started()
+    p.game_started(since=loaded)
     after = p.save()
     lost = {k: (v, after.get(k)) for k, v in before.items() if after.get(k) != v}
     if lost:
         raise StepFailed(f"step 'reload': the save read back from IndexedDB lost {lost}")
     p.say(f"reloaded: the save holds the same {len(after)} keys")
-    shot = p.wait_for("reload", "the main menu after the reload", window.menu_shown, 120, act=p.close_advert)
+    shot = p.wait_for("reload", "the main menu after the reload", lambda shot: window.menu_shown(p, shot), 120,
+                      act=p.close_advert)
     p.keep(shot, "menu-again")
     return before, best_score
 

@@ -4,8 +4,10 @@ and the native build, given the same seed and input, end in the same state and t
 
 For each (seed, seconds, input) case both run from an empty data directory; their final state JSON
 must be byte for byte the same, and so must the save's keys and values (the files themselves differ
-in SQLite's own bookkeeping: the two builds carry different SQLite versions). Each case is also
-checked to have played (a score), so that two games that never left the menu cannot pass as equal.
+in SQLite's own bookkeeping: the two builds carry different SQLite versions), but for the device's
+login secret: that is drawn from the system's entropy on the first start, so each build's must be
+well formed and the two must differ. Each case is also checked to have played (a score), so that
+two games that never left the menu cannot pass as equal.
 
     tests/web/wasm_matches_native.py --native build/railrush --wasm build-web/game/railrush-node.js
 """
@@ -14,6 +16,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import re
 import sqlite3
 import subprocess
 import sys
@@ -22,7 +25,7 @@ import tempfile
 # The player's own gestures: PLAY tapped where it is drawn once the menu is up (40 s in), swipes
 # and a double-tap.
 PLAYED_BY_HAND = """wait 40
-tap 270 145
+tap-on btnplay
 wait 1.5
 swipe left
 wait 0.7
@@ -38,15 +41,13 @@ swipe left
 wait 25
 """
 
-# (seed, seconds, input): the bot plays most; one case is the script above.
-CASES = [
-    (1, 600, "autoplay"),
-    (3, 300, "autoplay"),
-    (7, 120, "autoplay"),
-    (11, 900, "autoplay"),
-    (2024, 1800, "autoplay"),
+# (seed, seconds, input): the bot plays eight seeds for ten minutes and one for an hour; one case is
+# the script above.
+CASES = [(seed, 600, "autoplay") for seed in (1, 2, 3, 5, 7, 11, 13, 2024)] + [
+    (42, 3600, "autoplay"),
     (5, 90, "script"),
 ]
+SECRET = "device_secret"
 
 
 def save_contents(data_dir):
@@ -63,7 +64,9 @@ def run(command, data_dir, state, seed, seconds, how, script):
     args += ["--autoplay"] if how == "autoplay" else ["--script", script]
     done = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=900)
     if done.returncode != 0:
-        raise RuntimeError(f"{' '.join(args)} exited with {done.returncode}: {done.stderr.decode()[-800:]}")
+        # node prints the line of script a fault was thrown from: the page's whole script is one line.
+        lines = [line[:300] for line in done.stderr.decode(errors="replace").splitlines() if line.strip()]
+        raise RuntimeError(f"{' '.join(args)} exited with {done.returncode}: {' | '.join(lines[-8:])}")
     with open(state, "rb") as f:
         return f.read(), save_contents(data_dir)
 
@@ -86,13 +89,18 @@ def check(case, native, wasm, work):
         faults.append(f"the final states differ in {', '.join(differing) or 'their text'}")
     if native_save is None or wasm_save is None:
         faults.append("no save was written")
-    elif native_save != wasm_save:
+    else:
         a, b = dict(native_save), dict(wasm_save)
-        differing = sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k))
-        faults.append(f"the saves differ in {', '.join(differing)}")
-    flow = json.loads(native_state).get("flow", {})
-    if not flow.get("score"):
-        faults.append("the game never got to play (no score)")
+        for build, save in (("native", a), ("wasm", b)):
+            if not re.fullmatch(r"[0-9a-f]{64}", str(save.get(SECRET, ""))):
+                faults.append(f"the {build} save has no well-formed {SECRET}")
+        if a.get(SECRET) == b.get(SECRET):
+            faults.append(f"both builds drew the same {SECRET}: it does not come from the system's entropy")
+        differing = sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k) and k != SECRET)
+        if differing:
+            faults.append(f"the saves differ in {', '.join(differing)}")
+        if not json.loads(native_state).get("flow", {}).get("score") and not int(a.get("record.bestscore") or 0):
+            faults.append("the game never got to play (no score)")
     return name, faults
 
 

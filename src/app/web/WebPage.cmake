@@ -15,7 +15,7 @@ set(rr_fonts /usr/share/fonts/truetype/dejavu)
 add_executable(railrush-page app/main.cpp)
 target_link_libraries(railrush-page PRIVATE rr_app)
 target_link_options(railrush-page PRIVATE ${rr_web_common} -sENVIRONMENT=web -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_rr_page_visible,_rr_http_reply,_rr_game_seconds
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_rr_page_visible,_rr_http_reply,_rr_game_seconds,_rr_state_line
   "SHELL:--preload-file ${rr_fonts}/DejaVuSans.ttf@${rr_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${rr_fonts}/DejaVuSans-Bold.ttf@${rr_fonts}/DejaVuSans-Bold.ttf")
 set_target_properties(railrush-page PROPERTIES OUTPUT_NAME railrush RUNTIME_OUTPUT_DIRECTORY ${rr_page_dir})
