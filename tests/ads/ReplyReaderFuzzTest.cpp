@@ -1,9 +1,8 @@
 // The cross-promotion readers: known replies with the answers they must give, every cut of a good
-// list, and two seconds of mutated replies that must never throw or crash.
+// list, and two thousand mutated replies that must never throw or crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <random>
 #include <string>
@@ -140,7 +139,7 @@ TEST(ReplyReaders, EveryCutOfAGoodListIsRefusedAndBlanksChangeNothing) {
   EXPECT_EQ(root->apps[1].icon, "i");
 }
 
-// Two seconds of mutated replies: whatever the text, the readers never throw, a refusal says why,
+// Two thousand mutated replies: whatever the text, the readers never throw, a refusal says why,
 // the same text always gets the same answer, and no list holds more apps than the text has objects.
 TEST(ReplyReaders, MutatedRepliesNeverThrowAndAnswerTheSameEachTime) {
   const std::string seeds[] = {
@@ -149,11 +148,10 @@ TEST(ReplyReaders, MutatedRepliesNeverThrowAndAnswerTheSameEachTime) {
       "[]", "{}", R"([{"Package":"é\u00e9","icon":""}])",
   };
   std::mt19937 rng(20261223);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  size_t runs = 0, lists = 0, models = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  constexpr size_t kRuns = 2000;  // a fixed number: the same replies on every machine, in every build
+  size_t lists = 0, models = 0;
+  for (size_t runs = 0; runs < kRuns; ++runs) {
     const std::string reply = mutate(seeds[runs % std::size(seeds)], rng);
-    ++runs;
     std::string why, whyAgain;
     std::optional<Rootobj> root, again;
     ASSERT_NO_THROW(root = Rootobj::Read(reply, why)) << reply;
@@ -174,11 +172,10 @@ TEST(ReplyReaders, MutatedRepliesNeverThrowAndAnswerTheSameEachTime) {
     else ASSERT_FALSE(why.empty());
   }
   // The mutations must reach both outcomes of both readers to mean anything.
-  EXPECT_GT(runs, 1000u);
   EXPECT_GT(lists, 10u);
-  EXPECT_LT(lists, runs);
+  EXPECT_LT(lists, kRuns);
   EXPECT_GT(models, 10u);
-  EXPECT_LT(models, runs);
+  EXPECT_LT(models, kRuns);
 }
 
 }  // namespace
