@@ -16,6 +16,7 @@
 #include "app/HeadlessRun.h"
 #include "app/RecordedLaunch.h"
 #include "app/ScriptRunner.h"
+#include "app/SessionPlayer.h"
 #include "app/WindowedRun.h"
 #include "content/Scenes.h"
 #include "content/Thumbnails.h"
@@ -84,6 +85,10 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
       ->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE, or - for standard output");
   cli.add_flag("--autoplay", autoplay, "A bot plays: it starts the runs, swipes past the obstacles and takes the coins");
+  auto* sessionOpt = cli.add_flag("--session-report", o.sessionReport,
+                                  "Play a player's session headless (the bot runs, the player taps the menus, the shop, "
+                                  "pauses, revives and adverts) for --seconds (default an hour) and print a table per hour: "
+                                  "interstitials, the longest wait, taps that changed nothing, purchases, coins per run");
   cli.add_flag("--stats", o.stats, "Print frames, wall time, CPU per frame (p50/p99), objects alive and peak memory");
   cli.add_option("--stats-every", o.statsEvery,
                  "Every SECONDS of game time, print a line of live counts to stderr: objects, components, "
@@ -122,6 +127,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
     replaying->excludes("--script")->excludes("--autoplay");
   }
   replayOpt->excludes(verifyOpt);
+  sessionOpt->excludes("--script")->excludes("--autoplay")->excludes(replayOpt)->excludes(verifyOpt);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -140,6 +146,15 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
   o.seedGiven = static_cast<bool>(*seedOpt);
   if (!o.seedGiven) o.seed = o.headless ? 0 : std::random_device{}();
   o.advertsCloseThemselves = o.headless;
+  if (o.sessionReport) {
+    // A session is played headless, by the bot in the runs and the session player between them;
+    // the player closes the adverts.
+    o.headless = true;
+    o.advertsCloseThemselves = false;
+    if (!o.seconds && !o.frames) o.seconds = 3600;
+    game::Autoplay::Enable();
+    game::Autoplay::LeaveMenus(true);
+  }
   std::string error;
   if (*verifyOpt) {
     o.replayPath = verifyPath;
@@ -251,6 +266,7 @@ int Main(int argc, char** argv) {
   InputRecorder::Start(std::move(header));
   std::optional<InputReplayer> replayer;
   if (replaying) replayer.emplace(replayed);
+  if (options.sessionReport) SessionPlayer::Start(options.seed);
   const int first = content::RegisterScenes();
   if (bench) {
     const int code = RunRenderBench(options, first);
@@ -294,6 +310,8 @@ int Main(int argc, char** argv) {
   }
   if (feedFailure) code = feedFailure;
   if (code == 0 && options.verifying) code = ReportVerified(replayed);
+  if (options.sessionReport)
+    if (SessionPlayer* session = SessionPlayer::current()) std::cout << session->Report() << std::flush;
   if (!options.recordPath.empty()) {
     std::string error;
     if (!WriteRecordFile(options.recordPath, error)) {

@@ -28,6 +28,7 @@ struct AppOptions {
   std::string recordPath;          // write the launch's run record here at exit
   std::string replayPath;          // play this run record back
   bool verifying = false;          // --verify: replay headless, print the proven score
+  bool sessionReport = false;      // --session-report: play a player's session and print its table
   bool advertsCloseThemselves = false;  // headless launches close the house adverts by themselves
   std::optional<int64_t> day;      // the day of the daily run (days since 1970-01-01); empty: today
 };

@@ -25,6 +25,7 @@ namespace game {
 Autoplay* Autoplay::instance = nullptr;
 bool Autoplay::enabled_ = false;
 bool Autoplay::acting_ = true;
+bool Autoplay::menusLeft_ = false;
 
 namespace {
 
@@ -115,6 +116,7 @@ void Autoplay::Enable(bool on, bool acting) {
   acting_ = acting;
 }
 bool Autoplay::enabled() { return enabled_; }
+void Autoplay::LeaveMenus(bool leave) { menusLeft_ = leave; }
 
 void Autoplay::AddIfEnabled() {
   if (enabled_) rr::GameObject::Create("Autoplay").AddComponent<Autoplay>().setEnabled(acting_);
@@ -140,7 +142,7 @@ void Autoplay::Update() {
 void Autoplay::betweenRuns() {
   Playermuving* runner = Playermuving::player;
   if (wasLive_ && runner && runner->animationPlayer && runner->animationPlayer->GetBool("die")) noteRunEnd();
-  if (--flowTimer_ > 0) return;
+  if (menusLeft_ || --flowTimer_ > 0) return;
   flowTimer_ = kFlowFrames;
   DefaultButton::PressShownInInputPhase();
 }

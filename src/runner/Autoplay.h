@@ -20,6 +20,8 @@ class Autoplay : public rr::Component {
   // A bot that does not act stands in the replay of a launch the bot played: the scene holds the
   // same objects, and the inputs come from the record.
   static void Enable(bool on = true, bool acting = true);
+  // The bot plays the runs only, and leaves the buttons between them to someone else.
+  static void LeaveMenus(bool leave);
   static bool enabled();
   // Adds the bot to the scene being built, when the program asked for one.
   static void AddIfEnabled();
@@ -76,6 +78,7 @@ class Autoplay : public rr::Component {
 
   static bool enabled_;
   static bool acting_;
+  static bool menusLeft_;
   std::array<Lane, 3> lanes_{};
   int cooldown_ = 0;       // frames until the next gesture may go
   int flowTimer_ = 0;      // frames until the next button press between runs

@@ -5,6 +5,7 @@
 
 #include "data/managerdata.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
 #include "platform/store/WriteGroup.h"
@@ -88,6 +89,7 @@ void Canvatbuyshop::Start() {
   collectEntries(tranformlistcharacter, imgcharacter);
   collectPreviews(playeritemCharacter, itemcharacter);
   showcointext();
+  markTab(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,7 +172,19 @@ void Canvatbuyshop::showcointext() {
 }
 
 void Canvatbuyshop::setCost(std::string_view text) {
-  if (rr::ui::Text* t = cost.get()) t->setText(text);
+  rr::ui::Text* t = cost.get();
+  if (!t) return;
+  t->setText(text);
+  // The one in use is what the button says: there is nothing more for it to do.
+  if (rr::GameObject* button = t->gameObject().parent())
+    if (auto* b = button->GetComponent<rr::ui::Button>()) b->setInteractable(text != kSelected);
+}
+
+// The open tab is the one drawn faded: a tap on it would change nothing.
+void Canvatbuyshop::markTab(bool characters) {
+  for (const auto& [name, open] : {std::pair{"btnbuycharacter", characters}, std::pair{"btnbuyboard", !characters}})
+    if (rr::GameObject* o = gameObject().FindChild(std::string("MEnubuy_deckband/MEnubuy_deck/") + name))
+      if (auto* b = o->GetComponent<rr::ui::Button>()) b->setInteractable(!open);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,6 +194,7 @@ void Canvatbuyshop::BTNbuyCharacter() {
   rr::Log::Info("chọn nv");
   openshopcharacter = true;
   bettent.reset();
+  markTab(true);
   rr::GameObject* list = panebuycharacter.get();
   if (rr::GameObject* holder = panebuyall.get())
     if (auto* scroll = holder->GetComponent<rr::ui::ScrollView>())
@@ -190,6 +205,7 @@ void Canvatbuyshop::BTNbuyCharacter() {
 void Canvatbuyshop::BTNbuyvan() {
   openshopcharacter = false;
   bettent.reset();
+  markTab(false);
   rr::GameObject* list = panebuyvan.get();
   if (rr::GameObject* holder = panebuyall.get())
     if (auto* scroll = holder->GetComponent<rr::ui::ScrollView>())

@@ -64,6 +64,7 @@ class Canvatbuyshop : public rr::Component {
   static bool owns(std::string_view name);
   static void grant(std::string_view name);
   void setCost(std::string_view text);
+  void markTab(bool characters);
 };
 
 }  // namespace game

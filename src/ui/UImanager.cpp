@@ -620,9 +620,20 @@ rr::Routine UImanager::taptocontinuedinthenewsocore() {
 // ---------------------------------------------------------------------------------------------
 // The mystery box
 
+// The box's two buttons take taps only when a tap can do something: the box until it is opened,
+// COLLECT from the moment the prize can be collected (an unopened box it opens).
+static void setTappable(std::string_view button, bool on) {
+  if (rr::GameObject* o = rr::GameObject::Find(button))
+    if (auto* b = o->GetComponent<rr::ui::Button>()) b->setInteractable(on);
+}
+
 void UImanager::openbox() {
   boxPaid_ = false;
-  show(panelbox, true);
+  boxOpened_ = false;
+  ++boxShown_;
+  show(panelbox, true);  // first: hidden buttons are not found
+  setTappable("btnopenbox", true);
+  setTappable("btnclosebox", true);
   if (auto* box = GetComponent<rr::Animator>()) {
     box->setEnabled(true);
     box->SetBool("box", true);
@@ -630,7 +641,16 @@ void UImanager::openbox() {
 }
 
 void UImanager::tabtothebox() {
-  if (alowopen) {
+  // One box, one prize. While the prize is shown before it can be collected, a tap on the box
+  // cuts the wait short; after that the box takes no more taps. (The wait of 5 s before another
+  // box may open only kept a box from opening twice; a new box opens at once.)
+  if (boxOpened_) {
+    if (!Closebox) collectable();
+    return;
+  }
+  {
+    boxOpened_ = true;
+    setTappable("btnclosebox", false);
     alowopen = false;
     StartRoutine(DelayforOpen());
     if (auto* box = GetComponent<rr::Animator>()) {
@@ -644,14 +664,22 @@ void UImanager::tabtothebox() {
   StartRoutine(delayOpen());
 }
 
+void UImanager::collectable() {
+  Closebox = true;
+  setTappable("btnopenbox", false);
+  setTappable("btnclosebox", true);
+}
+
 rr::Routine UImanager::DelayforOpen() {
   co_await rr::Wait(5);
   alowopen = true;
 }
 
 rr::Routine UImanager::delayOpen() {
+  const int box = boxShown_;
   co_await rr::Wait(2);
-  Closebox = true;
+  // Only for the box it was started for: a later box has its own wait.
+  if (box == boxShown_ && boxOpened_) collectable();
 }
 
 void UImanager::randumiteminthebox() {

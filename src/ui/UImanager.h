@@ -220,6 +220,9 @@ class UImanager : public rr::Component {
 
   // The box on the panel has drawn and paid its prize.
   bool boxPaid_ = false;
+  bool boxOpened_ = false;  // this box has been opened: it opens once
+  int boxShown_ = 0;        // boxes shown so far
+  void collectable();       // the box's prize can be collected now
   // Coins of this run already in the balance: a revived run is banked again at its next game over,
   // and only the coins gathered since then may be added.
   static int coinbanked;

@@ -166,11 +166,13 @@ void UImanager::OpenBigMenuMysteryBox() { setanimation(MysteryBox.get()); }
 void UImanager::OpenBigMenuHeadstart() { setanimation(imgheadstart.get()); }
 
 void UImanager::setanimation(rr::GameObject* animation) {
-  if (rr::Animator* open = layoutamin.get()) {
-    open->SetBool("close", true);
-    open->SetBool("open", false);
+  rr::Animator* was = layoutamin.get();
+  if (was) {
+    was->SetBool("close", true);
+    was->SetBool("open", false);
   }
-  layoutamin = animatorOf(animation);
+  // A tap on the open row closes it.
+  layoutamin = animatorOf(animation) == was ? nullptr : animatorOf(animation);
   if (rr::Animator* next = layoutamin.get()) {
     next->SetBool("open", true);
     next->SetBool("close", false);

@@ -30,8 +30,8 @@ TEST_F(MysteryBox, ClosesOnlyTwoSecondsAfterATapAndABoxFromTheRunGoesOnToTheScor
   EXPECT_TRUE(Active("yourrandumitembox"));
   EXPECT_TRUE(Active("imgshow"));
   GameSeconds(1.9);
-  Press("btnclosebox");
-  Frames(1);
+  rr::Vec2 at;
+  EXPECT_FALSE(rr::ui::UiSystem::TapPointOf("btnclosebox", at)) << "COLLECT takes no tap it would do nothing with";
   EXPECT_TRUE(Shown("panelbox"));
   GameSeconds(0.2);
   Press("btnclosebox");
@@ -67,26 +67,29 @@ TEST_F(MysteryBox, ABoxBoughtInTheShopStaysInTheShop) {
   EXPECT_FALSE(ui().buyitemboxintheshop);
 }
 
-TEST_F(MysteryBox, OneOpeningDrawsOnePrizeAndASecondTapOnlyRearmsTheCloseLock) {
+// One box, one prize: a tap on the opened box only cuts short the wait before COLLECT, the box then
+// takes no more taps, and the next box opens at once.
+TEST_F(MysteryBox, OneOpeningDrawsOnePrizeAndASecondTapOnlyCutsTheWaitShort) {
   Press("btnopenbox");
   const int afterFirst = wealth();
-  GameSeconds(2.1);  // the box could close now
+  rr::Vec2 at;
+  EXPECT_FALSE(rr::ui::UiSystem::TapPointOf("btnclosebox", at));
+  GameSeconds(0.5);
   Press("btnopenbox");
-  EXPECT_EQ(wealth(), afterFirst);
-  GameSeconds(0.9);
-  Press("btnclosebox");
   Frames(1);
-  EXPECT_TRUE(Shown("panelbox"));
-  GameSeconds(1.2);
+  EXPECT_EQ(wealth(), afterFirst) << "no second prize";
+  EXPECT_TRUE(rr::ui::UiSystem::TapPointOf("btnclosebox", at)) << "COLLECT at once";
+  for (double t = 0; t < 6; t += 0.5) {
+    EXPECT_FALSE(rr::ui::UiSystem::TapPointOf("btnopenbox", at)) << "the opened box still takes taps at " << t << " s";
+    GameSeconds(0.5);
+  }
   Press("btnclosebox");
   Frames(1);
   EXPECT_FALSE(Shown("panelbox"));
-  // Five seconds after the opening, the box opens again.
-  GameSeconds(1);
   ui().openbox();
   Frames(1);
   Press("btnopenbox");
-  EXPECT_GT(wealth(), afterFirst);
+  EXPECT_GT(wealth(), afterFirst) << "a new box opens";
 }
 
 TEST_F(MysteryBox, EachPrizeComesAQuarterOfTheTimeAndPaysWhatItSays) {

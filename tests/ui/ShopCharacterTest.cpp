@@ -112,7 +112,9 @@ TEST_F(CharacterShop, BuyingTheBearWithExactlyItsPrice) {
 TEST_F(CharacterShop, BuyOnTheSelectedEntryChangesNothing) {
   Open();
   save().SetInt("coin", 123);
-  Press("btnbuyshop");
+  rr::Vec2 at;
+  EXPECT_FALSE(rr::ui::UiSystem::TapPointOf("btnbuyshop", at)) << "SELECTED is drawn faded and takes no tap";
+  EXPECT_FALSE(rr::ui::PressByName("btnbuyshop"));
   EXPECT_EQ(data().Getnowcharacter(), "princess2");
   EXPECT_EQ(TextOf("cointxt_shop"), "0") << "not even the balances";
 }

@@ -106,6 +106,24 @@ TEST_F(Shop, TheTopLevelIsNeverSoldForNothing) {
   EXPECT_EQ(data().Getcoin(), 900000);
 }
 
+// One row open at a time, and a tap on the open row closes it (a tap that changed nothing before).
+TEST_F(Shop, ATapOnARowOpensItAndASecondTapClosesIt) {
+  OpenShop();
+  Press("imgjetpack");
+  Seconds(1);
+  EXPECT_TRUE(Active("imgjetpack_details"));
+  Press("imgSuperMagnet");
+  Seconds(1);
+  EXPECT_FALSE(Active("imgjetpack_details"));
+  EXPECT_TRUE(Active("imgSuperMagnet_details"));
+  Press("imgSuperMagnet");
+  Seconds(1);
+  EXPECT_FALSE(Active("imgSuperMagnet_details"));
+  Press("imgSuperMagnet");
+  Seconds(1);
+  EXPECT_TRUE(Active("imgSuperMagnet_details")) << "and a third opens it again";
+}
+
 TEST_F(Shop, EachUpgradeRaisesItsOwnLevel) {
   Coins(2000);
   OpenShop();
