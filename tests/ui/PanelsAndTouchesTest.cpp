@@ -192,7 +192,8 @@ TEST_F(PanelsAndTouches, ChangingTheShopsTabAndBuyingAtOnceKeepsCharactersAndBoa
   ASSERT_EQ(TextOf("cost"), "SELECT");
   // The buy button pressed in the frames right after the tab's tap.
   TapOn("btnbuyboard");
-  Press("btnbuyshop");
+  // (Refused while the entry offered is the one in use: the button then says SELECTED, faded.)
+  rr::ui::PressByName("btnbuyshop");
   Frames(1);
   EXPECT_EQ(data().Getvanuser(), "vanchinh") << "no character filed as the board";
   EXPECT_EQ(data().Getnowcharacter(), "nvgirl");
@@ -205,7 +206,7 @@ TEST_F(PanelsAndTouches, ChangingTheShopsTabAndBuyingAtOnceKeepsCharactersAndBoa
   Seconds(1);
   ASSERT_EQ(TextOf("cost"), "SELECT");
   TapOn("btnbuycharacter");
-  Press("btnbuyshop");
+  rr::ui::PressByName("btnbuyshop");
   Frames(1);
   EXPECT_TRUE(Canvatbuyshop::isCharacter(data().Getnowcharacter())) << data().Getnowcharacter();
   EXPECT_EQ(data().Getvanuser(), "vantron") << "the board stays";
