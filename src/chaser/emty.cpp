@@ -42,6 +42,7 @@ void emty::Awake() {
 }
 
 void emty::Update() {
+  keepBeside();
   if (!isactac) return;
   rr::GameObject* runner = playertaget.get();
   if (!runner) return;
@@ -49,6 +50,13 @@ void emty::Update() {
     setBool("play", false);
     isactac = false;
   }
+}
+
+void emty::keepBeside() {
+  if (!beside_) return;
+  const Playermuving* runner = Playermuving::player;
+  if (!runner) return;
+  folow::height1 = runner->transform().position().x <= kLeftLaneEdge ? kBeside : -kBeside;
 }
 
 void emty::actac() { isactac = true; }
@@ -83,12 +91,14 @@ rr::Routine emty::approach() {
 
 rr::Routine emty::intheplay() {
   showDog(true);
+  beside_ = true;
   setBool("play", true);
   co_await approach();
 }
 
 rr::Routine emty::animationrunplay() {
   showDog(true);
+  beside_ = true;
   co_await approach();
   setBool("play", true);
   for (int tick = 0;;) {
@@ -100,6 +110,11 @@ rr::Routine emty::animationrunplay() {
   die = 0;
   co_await rr::Wait(2.0);
   co_await dropBack();
+  // Far back he is no longer between the camera and the runner: back into the runner's lane.
+  if (beside_ && folow::distance >= kFarDistance) {
+    beside_ = false;
+    folow::height1 = 0;
+  }
   if (Playermuving::isplay) showDog(false);
 }
 
@@ -115,6 +130,7 @@ rr::Routine emty::dropBack() {
 }
 
 void emty::OnanimationCash() {
+  beside_ = false;  // the grab places him itself
   setBool("cut", true);
   Playermuving* runner = Playermuving::player;
   if (runner) runner->StartRoutine(runner->OntheCasth());
@@ -134,6 +150,7 @@ void emty::OnanimationCash() {
 }
 
 void emty::ResutTranformemty() {
+  beside_ = false;
   folow::distance = kFarDistance;
   IkEmty::iklegth = 0;
   IkEmty::iklegth1 = 0;

@@ -27,6 +27,9 @@ class emty : public rr::Component {
   static constexpr float kDropBackStep = 0.1f;
   // At or left of this x the runner is in the left lane, and the guard comes up on its right.
   static constexpr float kLeftLaneEdge = -2.0f;
+  // Close behind, the guard runs this far to the side of the runner (toward the middle of the
+  // track), so that the camera behind him still sees the runner whole.
+  static constexpr float kBeside = 1.1f;
 
   // Content.
   rr::Ref<rr::GameObject> playertaget;  // the runner
@@ -66,6 +69,9 @@ class emty : public rr::Component {
   rr::Routine dropBack();
   void showDog(bool shown);
   void setBool(const char* name, bool value);
+  void keepBeside();
+
+  bool beside_ = false;  // close behind after a start or a hit, not holding the runner
 };
 
 }  // namespace game

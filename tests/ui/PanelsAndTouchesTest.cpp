@@ -15,6 +15,8 @@
 #include "ui/Delaystart.h"
 #include "ui/FlowScene.h"
 #include "chaser/emty.h"
+#include "chaser/folow.h"
+#include "platform/engine/Camera.h"
 
 namespace game::test {
 namespace {
@@ -45,6 +47,14 @@ class PanelsAndTouches : public FlowScene {
     if (Makesupway* track = Makesupway::makemap) track->Enable();
     Frames(2);
     pace_ = rr::Time::timeScale();
+  }
+  // Seconds of the game's clock on a stretch kept clear of obstacles.
+  void ClearWay(double seconds) {
+    for (double t = 0; t < seconds;) {
+      if (Makesupway* track = Makesupway::makemap) track->Enable();
+      Frames(1);
+      t += rr::Time::deltaTime();
+    }
   }
   void StartRun() {
     rr::Random::Seed(8);
@@ -291,6 +301,33 @@ TEST_F(PanelsAndTouches, TheBackKeyPausesARunAndResumesIt) {
   EXPECT_TRUE(Shown("showtextwhait")) << "the countdown back into the run";
   Frames(4 * 60);
   EXPECT_FLOAT_EQ(rr::Time::timeScale(), pace_);
+}
+
+// At the start of a run the guard runs close behind: the camera behind him still sees the runner,
+// whichever lane the runner takes.
+TEST_F(PanelsAndTouches, TheGuardCloseBehindLeavesTheRunnerInView) {
+  rr::Random::Seed(8);
+  BuildToMenu();
+  TapOn("btnplay");
+  // From the first seconds, as he runs up during the camera's sweep, to each lane in turn.
+  ClearWay(1.5);
+  for (int lane : {0, -1, 0, 1}) {
+    if (lane < 0) Swipe(rr::SwipeDir::Left);
+    if (lane > 0 || (lane == 0 && Lane() < -1)) Swipe(rr::SwipeDir::Right);
+    ClearWay(1.2);
+    ASSERT_TRUE(Playermuving::isplay);
+    ASSERT_LE(folow::distance, emty::kFarDistance - 1) << "the guard is close behind";
+    const rr::Camera& lens = *rr::Camera::main();
+    const rr::Vec3 g = emty::emtyplayer->transform().position();
+    const rr::Vec3 left = lens.WorldToScreenPoint(g + rr::Vec3(-0.45f, 0, 0));
+    const rr::Vec3 right = lens.WorldToScreenPoint(g + rr::Vec3(0.45f, 0, 0));
+    const rr::Vec3 r = runner().transform().position();
+    for (float up : {0.3f, 0.9f}) {
+      const rr::Vec3 at = lens.WorldToScreenPoint(r + rr::Vec3(0, up, 0));
+      EXPECT_TRUE(at.x < std::min(left.x, right.x) || at.x > std::max(left.x, right.x))
+          << "runner at x " << r.x << " is behind the guard at x " << g.x << " (" << up << " up)";
+    }
+  }
 }
 
 }  // namespace
