@@ -1,6 +1,7 @@
 #include "content/Panels.h"
 
 #include "content/InterfaceKit.h"
+#include "content/SelectedCharacterPicture.h"
 #include "data/managerdata.h"
 #include "platform/engine/Component.h"
 #include "track/goodCPU.h"
@@ -139,6 +140,10 @@ void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
   GameObject& panel = Panel("panellost", canvas, Rgb(c::kNight));
   ui.panellost = &panel;
   Label("lost_title", panel, Vec2(0.5f, 1), Vec2(0, -170), Vec2(1000, 150), "RUN OVER", 130, c::kSun);
+  // The character the run was played with, beside the best.
+  GameObject& runner = Box("lost_runner", panel, Vec2(0.5f, 1), Vec2(0.5f), Vec2(-400, -340), Vec2(190));
+  runner.AddComponent<rr::ui::Image>().setRaycastTarget(false);
+  runner.AddComponent<SelectedCharacterPicture>();
 
   // Room for seven digits beside the caption.
   GameObject& crown = Box("lost_bestbadge", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -290), Vec2(720, 100));

@@ -6,6 +6,8 @@
 #include "chaser/IkEmty.h"
 #include "chaser/emty.h"
 #include "chaser/folow.h"
+#include "content/Thumbnails.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "ui/FlowScene.h"
 #include "ui/NewHighscore.h"
@@ -89,6 +91,20 @@ TEST_F(GameOver, TooFewKeysShowTheNoticeAndTheBarRunsOnToTheScorePanel) {
   Seconds(2.2);
   EXPECT_FALSE(Active("notinapkey"));
   EXPECT_TRUE(Active("Playagainshowhide"));
+}
+
+// The score panel pictures the character the run was played with, as the player has it selected.
+TEST_F(GameOver, TheScorePanelShowsThePictureOfTheSelectedCharacter) {
+  save().SetString("nowcharacter", "nvgau");
+  StartRun();
+  DieAndWaitForOffer();
+  LetTheOfferRunOut();
+  ASSERT_TRUE(Shown("panellost"));
+  rr::GameObject* picture = rr::GameObject::Find("lost_runner");
+  ASSERT_NE(picture, nullptr);
+  const int shown = picture->GetComponent<rr::ui::Image>()->texture();
+  EXPECT_EQ(shown, content::Thumbnails::Of(data().Getnowcharacter()));
+  EXPECT_NE(shown, content::Thumbnails::Of("princess2")) << "not the starter's picture";
 }
 
 TEST_F(GameOver, FirstGameOverMarksTheTutorialDone) {
