@@ -85,6 +85,16 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
       ->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE, or - for standard output");
   cli.add_flag("--autoplay", autoplay, "A bot plays: it starts the runs, swipes past the obstacles and takes the coins");
+  std::string windowSize;
+  cli.add_option("--window", windowSize, "The window's size in pixels, WIDTHxHEIGHT, portrait or landscape (default 540x960)")
+      ->check([](const std::string& text) -> std::string {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 240 ||
+            h < 240 || w > 7680 || h > 7680)
+          return "a size WIDTHxHEIGHT of 240 to 7680 pixels a side, such as 1280x720";
+        return "";
+      });
   auto* sessionOpt = cli.add_flag("--session-report", o.sessionReport,
                                   "Play a player's session headless (the bot runs, the player taps the menus, the shop, "
                                   "pauses, revives and adverts) for --seconds (default an hour) and print a table per hour: "
@@ -137,6 +147,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
     std::fprintf(stderr, "railrush: %s\nRun railrush --help for the options.\n", e.what());
     return kBadArguments;
   }
+  if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%d%*c%d", &o.width, &o.height);
   if (*secondsOpt) o.seconds = seconds;
   if (*dayOpt) o.day = day;
   if (*framesOpt) o.frames = frames;
