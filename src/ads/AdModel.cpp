@@ -4,10 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonReader.h"
+
 namespace game {
 
 std::optional<AdModel> AdModel::Read(std::string_view reply, std::string& why) {
-  nlohmann::json doc = nlohmann::json::parse(reply, nullptr, /*allow_exceptions=*/false);
+  std::string parseError;
+  nlohmann::json doc = reply.size() > AdModel::kMaxReplyBytes ? nlohmann::json() : rr::JsonReader::Parse(reply, parseError);
   if (doc.is_discarded() || !doc.is_object()) {
     why = reply.empty() ? "empty reply" : "not a JSON app object";
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "ads/crosspromoHelper.h"
 
 #include "ads/Rootobj.h"
+#include "ads/crosspromoPicture.h"
 #include "platform/android/AndroidServices.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -77,6 +78,7 @@ void crosspromoHelper::OpenStorePage(std::string_view package) {
 
 void crosspromoHelper::Reset() {
   allapps.reset();
+  crosspromoPicture::ForgetCache();
   counter = 0;
   swipedelay = 7.0f;
 }

@@ -2,7 +2,9 @@
 // A downloaded picture on a UI image. The picture's texture is freed when another replaces it and
 // when the holder goes, so rotations that download every few seconds never pile textures up; and a
 // download that comes back after a newer one started is dropped, so the picture always matches the
-// app shown.
+// app shown. The last kCachedPictures pictures are kept decoded, so a rotation that comes back to an
+// app asks the network nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,8 @@ namespace game {
 
 class crosspromoPicture {
  public:
+  static constexpr size_t kCachedPictures = 16;
+
   crosspromoPicture() = default;
   ~crosspromoPicture();
   crosspromoPicture(const crosspromoPicture&) = delete;
@@ -25,6 +29,9 @@ class crosspromoPicture {
   // Downloads `url` (with the picture size cap) and shows it on `image`. A body that is no picture
   // leaves the image as it was (logged).
   rr::Routine Fetch(std::string url, rr::Ref<rr::ui::Image> image);
+
+  // Drops the kept pictures (a new list of apps, a new test).
+  static void ForgetCache();
 
   int texture() const { return texture_; }
   uint64_t downloads() const { return downloads_; }

@@ -47,6 +47,8 @@ namespace rr::app {
 namespace {
 
 constexpr int kBadArguments = 2;
+// Live counts are sampled at most once a frame.
+constexpr double kMinStatsEvery = 1.0 / 60;
 
 // Numbers on the command line: a clear word on what was expected, rather than a range dump.
 CLI::Validator number(bool whole, bool positive) {
@@ -103,7 +105,14 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
   cli.add_option("--stats-every", o.statsEvery,
                  "Every SECONDS of game time, print a line of live counts to stderr: objects, components, "
                  "physics bodies and colliders, routines, pooled blocks, heap, resident and peak memory, the bot's runs and deaths")
-      ->check(number(false, true));
+      ->check(number(false, true))
+      ->check(CLI::Validator(
+          [](std::string& in) -> std::string {
+            return std::strtod(in.c_str(), nullptr) >= kMinStatsEvery
+                       ? std::string()
+                       : "expected at least " + std::to_string(kMinStatsEvery) + " seconds (one frame), got '" + in + "'";
+          },
+          "SECONDS>=1/60"));
   auto* shotOpt = cli.add_option("--screenshot", o.screenshotPath, "Save the frame at game time --at T as a PNG");
   auto* atOpt = cli.add_option("--at", at, "Game time of the screenshot, in seconds")->check(number(false, false));
   auto* benchOpt = cli.add_option("--bench-render", benchFrames,

@@ -11,6 +11,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -103,13 +104,13 @@ void RunStats::SampleEvery(double seconds) {
 
 void RunStats::SampleIfDue(double gameSeconds) {
   if (sampleEvery_ <= 0) return;
-  // One line per boundary crossed, should a long window frame step over more than one.
-  while (gameSeconds + 1e-9 >= static_cast<double>(samplesTaken_ + 1) * sampleEvery_) {
-    ++samplesTaken_;
-    char line[320];
-    const int n = Format(Take(gameSeconds), line, sizeof line);
-    if (n > 0) (void)!::write(STDERR_FILENO, line, std::min(static_cast<size_t>(n), sizeof line - 1));
-  }
+  // One line when a boundary is crossed, however many a long window frame stepped over.
+  const double due = std::floor((gameSeconds + 1e-9) / sampleEvery_);
+  if (due < static_cast<double>(samplesTaken_ + 1)) return;
+  samplesTaken_ = static_cast<uint64_t>(due);
+  char line[320];
+  const int n = Format(Take(gameSeconds), line, sizeof line);
+  if (n > 0) (void)!::write(STDERR_FILENO, line, std::min(static_cast<size_t>(n), sizeof line - 1));
 }
 
 LiveCounts RunStats::Take(double gameSeconds) {

@@ -55,12 +55,13 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& name, std::string&
     const std::string& verb = w[0];
     if (verb == "wait") {
       c.kind = Command::Kind::Wait;
-      if (w.size() != 2 || !parseNumber(w[1], c.number) || c.number < 0)
-        return fail("wait SECONDS (a number of seconds, 0 or more)");
+      if (w.size() != 2 || !parseNumber(w[1], c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
+        return fail("wait SECONDS (a number of seconds, from 0 to " + std::to_string(static_cast<int64_t>(kMaxWaitSeconds)) + ")");
     } else if (verb == "frames") {
       c.kind = Command::Kind::Frames;
-      if (w.size() != 2 || !parseNumber(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number))
-        return fail("frames N (a whole number of frames, 0 or more)");
+      if (w.size() != 2 || !parseNumber(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number) ||
+          c.number > kMaxFrames)
+        return fail("frames N (a whole number of frames, from 0 to " + std::to_string(kMaxFrames) + ")");
     } else if (verb == "swipe") {
       c.kind = Command::Kind::Swipe;
       SwipeDir dir;

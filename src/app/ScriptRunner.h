@@ -16,6 +16,11 @@ namespace rr::app {
 
 class ScriptRunner {
  public:
+  // Longer than anyone plays (a year of frames at 60 a second; a year of seconds), and exactly
+  // representable, so that a count never overflows the frame counter.
+  static constexpr double kMaxFrames = 60.0 * 60 * 60 * 24 * 365;
+  static constexpr double kMaxWaitSeconds = 60.0 * 60 * 24 * 365;
+
   struct Command {
     enum class Kind { Wait, Frames, Swipe, DoubleTap, Tap, TapOn, Press, Dump } kind;
     int line = 0;

@@ -1,10 +1,12 @@
 #include "social/Util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
 
@@ -46,15 +48,17 @@ bool wholeScore(const nlohmann::json& v, int64_t& out) {
 
 }  // namespace
 
-std::vector<ScoreEntry> Util::DeserializeScores(std::string_view response) {
+std::vector<ScoreEntry> Util::DeserializeScores(std::string_view response, size_t maxRows) {
   std::vector<ScoreEntry> entries;
-  const nlohmann::json reply = nlohmann::json::parse(response, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  const nlohmann::json reply = rr::JsonReader::Parse(response, why);
   if (!reply.is_object()) return entries;
   const auto data = reply.find("data");
   if (data == reply.end() || !data->is_array()) return entries;
-  entries.reserve(data->size());
-  size_t index = 0;
+  entries.reserve(std::min(data->size(), maxRows));
+  size_t leftOut = 0;
   for (const nlohmann::json& e : *data) {
+    if (entries.size() == maxRows) break;
     ScoreEntry entry;
     const nlohmann::json* user = nullptr;
     bool ok = e.is_object() && e.contains("score") && wholeScore(e["score"], entry.score);
@@ -73,9 +77,11 @@ std::vector<ScoreEntry> Util::DeserializeScores(std::string_view response) {
       }
     }
     if (ok) entries.push_back(std::move(entry));
-    else rr::Log::Warning("scores reply: entry " + std::to_string(index) + " has no score, user name and id; left out");
-    ++index;
+    else ++leftOut;
   }
+  if (leftOut > 0)
+    rr::Log::Warning("scores reply: " + std::to_string(leftOut) + " entries have no score, user name and id; left out");
+  if (data->size() > maxRows) rr::Log::Info("scores reply: " + std::to_string(data->size()) + " entries, the first " + std::to_string(maxRows) + " kept");
   return entries;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers of the social requests: a user's picture path and the reading of a scores reply.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,10 +26,11 @@ class Util {
                                    std::optional<int> height = std::nullopt,
                                    std::optional<std::string_view> type = std::nullopt);
 
-  // The "data" list of a scores reply, in reply order; anything else (not JSON, not an object, no
-  // "data" list) gives an empty list. Entries without a number "score" and a "user" with text "name"
-  // and "id" are left out, each with a log line.
-  static std::vector<ScoreEntry> DeserializeScores(std::string_view response);
+  // The "data" list of a scores reply, in reply order, at most `maxRows` of it (what was asked: a
+  // longer list is cut); anything else (not JSON, nested deeper than any scores reply, not an
+  // object, no "data" list) gives an empty list. Entries without a number "score" and a "user" with
+  // text "name" and "id" are left out, with one log line counting them.
+  static std::vector<ScoreEntry> DeserializeScores(std::string_view response, size_t maxRows);
 };
 
 }  // namespace game

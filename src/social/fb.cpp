@@ -137,10 +137,11 @@ void fb::requestName() {
       rr::Log::Warning("name: " + reply.error);
       return;
     }
+    // Only a text is a name: whatever else the reply holds there is not shown, nor written out.
     std::string text;
     if (reply.resultDictionary.is_object()) {
       const auto n = reply.resultDictionary.find("name");
-      if (n != reply.resultDictionary.end()) text = n->is_string() ? n->get<std::string>() : n->dump();
+      if (n != reply.resultDictionary.end() && n->is_string()) text = n->get<std::string>();
     }
     if (f->name) f->name->setText(text);
   });
@@ -259,7 +260,7 @@ void fb::OnScores(const rr::GraphResult& reply) {
     return;
   }
   countlis = 0;
-  socorelist = Util::DeserializeScores(reply.rawResult);
+  socorelist = Util::DeserializeScores(reply.rawResult, kScoreRows);
 
   if (scolepanenlis) {
     for (rr::Transform* child : scolepanenlis->transform().children()) {
@@ -270,6 +271,8 @@ void fb::OnScores(const rr::GraphResult& reply) {
   }
   lisimageavatar.clear();
   lisTip.clear();
+  avatarQueue_.clear();  // the rows they were for are gone
+  avatarNext_ = 0;
 
   const std::string ownWord = name ? firstWord(name->text()) : std::string();
   int rank = 1;
@@ -285,22 +288,7 @@ void fb::OnScores(const rr::GraphResult& reply) {
     if (auto* t = childComponent<rr::ui::Text>(row, "name")) t->setText(entry.name);
     if (auto* t = childComponent<rr::ui::Text>(row, "coin")) t->setText(std::to_string(entry.score));
     rr::Ref<rr::ui::Image> avatar(childComponent<rr::ui::Image>(row, "Avatar"));
-
-    rr::Ref<fb> self(this);
-    sdk().API(Util::GetPictureURL(entry.id, 128, 128, std::nullopt), rr::GraphMethod::GET,
-              [self, avatar](const rr::GraphResult& r) {
-                fb* f = self.get();
-                if (!f) return;
-                if (!r.error.empty()) {
-                  rr::Log::Warning("leaderboard avatar: " + r.error);
-                  return;
-                }
-                if (!avatar) return;  // the row went in a later rebuild
-                const int id = f->addPicture(r);
-                if (id < 0) return;
-                show(*avatar, id);
-                f->releaseUnusedPictures();
-              });
+    avatarQueue_.push_back({entry.id, avatar});
 
     const std::string rowWord = firstWord(entry.name);
     if (!ownWord.empty() && rowWord == ownWord) {
@@ -317,6 +305,31 @@ void fb::OnScores(const rr::GraphResult& reply) {
   rr::Log::Info("số lượng cuối" + std::to_string(socorelist.size()));
   GetavataShowTopTip(1);
   releaseUnusedPictures();
+  fetchAvatars();
+}
+
+void fb::fetchAvatars() {
+  while (avatarsFetching_ < kAvatarFetches && avatarNext_ < avatarQueue_.size()) {
+    AvatarFetch next = std::move(avatarQueue_[avatarNext_++]);
+    if (!next.image) continue;  // the row went in a later rebuild
+    ++avatarsFetching_;
+    rr::Ref<fb> self(this);
+    sdk().API(Util::GetPictureURL(next.id, 128, 128, std::nullopt), rr::GraphMethod::GET,
+              [self, avatar = next.image](const rr::GraphResult& r) {
+                fb* f = self.get();
+                if (!f) return;
+                --f->avatarsFetching_;
+                if (!r.error.empty()) rr::Log::Warning("leaderboard avatar: " + r.error);
+                if (r.error.empty() && avatar) {
+                  const int id = f->addPicture(r);
+                  if (id >= 0) {
+                    show(*avatar, id);
+                    f->releaseUnusedPictures();
+                  }
+                }
+                f->fetchAvatars();
+              });
+  }
 }
 
 void fb::GetavataShowTopTip(int location) {

@@ -3,6 +3,7 @@
 // posted, the leaderboard of the app's scores, the one-time log-in reward of 300 coins, and the
 // shares. Every network flow first runs the connectivity test; offline, the notice plays and
 // nothing else happens. The public operations are the panel's buttons.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class fb : public rr::Component {
   static constexpr const char* kReadPermissions = "email,public_profile";
   static constexpr const char* kAvatarPath = "/me/picture?type=square&height=128&width=128";
   static constexpr const char* kScoresPath = "/app/scores?fields=score,user.Limit(30)";
+  static constexpr size_t kScoreRows = 30;  // the rows kScoresPath asks for: no more are shown
+  static constexpr size_t kAvatarFetches = 4;  // leaderboard pictures asked for at once
 
   // --- Content ---
   rr::Ref<rr::ui::Image> imglog;       // the log-in prompt; hidden once logged in
@@ -101,8 +104,17 @@ class fb : public rr::Component {
   // Drops the downloaded pictures that no image shows any more.
   void releaseUnusedPictures();
   bool offlineWithoutNetwork();
+  // Asks for the next leaderboard pictures, keeping at most kAvatarFetches on the way.
+  void fetchAvatars();
 
+  struct AvatarFetch {
+    std::string id;
+    rr::Ref<rr::ui::Image> image;
+  };
   std::vector<int> pictures_;  // texture ids this component made
+  std::vector<AvatarFetch> avatarQueue_;  // the rows' pictures not asked for yet, in row order
+  size_t avatarNext_ = 0;                 // the next one of avatarQueue_ to ask for
+  size_t avatarsFetching_ = 0;
 };
 
 }  // namespace game

@@ -176,7 +176,8 @@ TEST_F(CrossPromoService, TheBannerFetchesEachTimeAndCyclesItsBackgroundsFromThe
   EXPECT_TRUE(childrenShown(first));
 }
 
-TEST_F(CrossPromoService, TheSplashShowsOneAppAndDownloadsItsPictureTwice) {
+// The splash shows its app's picture twice (the card and the icon): it is downloaded once.
+TEST_F(CrossPromoService, TheSplashShowsOneAppAndDownloadsItsPictureOnce) {
   auto& splash = make<crossPromo_splashAd>(content::CrossPromoSplashPrefab());
   ASSERT_TRUE(until([&] { return splash.Game_Name->text() == "New Free Games"; }));
   ASSERT_TRUE(splash.model);
@@ -186,11 +187,11 @@ TEST_F(CrossPromoService, TheSplashShowsOneAppAndDownloadsItsPictureTwice) {
   EXPECT_EQ(logged(service->base() + "/scrape/com.railrush.test"), 1u);
   ASSERT_TRUE(shownPicture(splash.button));
   ASSERT_TRUE(shownPicture(splash.Game_Icon));
-  EXPECT_EQ(asked("/pictures/skyhop.png"), 2);
+  EXPECT_EQ(asked("/pictures/skyhop.png"), 1);
   EXPECT_EQ(asked("/inapp/com.railrush.test"), 0);
   // It never rotates.
   seconds(8);
-  EXPECT_EQ(asked("/pictures/skyhop.png"), 2);
+  EXPECT_EQ(asked("/pictures/skyhop.png"), 1);
   EXPECT_EQ(asked("/scrape/com.railrush.test"), 1);
 
   splash.BannerClick();

@@ -51,10 +51,30 @@ TEST(Util, ScoresReplies) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> got;
-    for (const ScoreEntry& e : Util::DeserializeScores(c.reply))
+    for (const ScoreEntry& e : Util::DeserializeScores(c.reply, 30))
       got.push_back(std::to_string(e.score) + " " + e.name + " " + e.id);
     EXPECT_EQ(got, c.entries) << c.what;
   }
+  rr::Log::SetEchoToStderr(true);
+}
+
+// A reply holds no more rows than were asked, whatever the service sends, and one nested past any
+// real reply is no data; neither floods the log with a line per entry.
+TEST(Util, ScoresRepliesAreCutToWhatWasAsked) {
+  rr::Log::SetEchoToStderr(false);
+  rr::Log::StartCapture();
+  std::string many = R"({"data":[)";
+  for (int i = 0; i < 5000; ++i)
+    many += (i ? "," : "") + std::string(R"({"score":)") + std::to_string(i) + R"(,"user":{"name":"N","id":"1"}},7)";
+  many += "]}";
+  const std::vector<ScoreEntry> rows = Util::DeserializeScores(many, 30);
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows.front().score, 0);
+  EXPECT_EQ(rows.back().score, 29);
+  EXPECT_LE(rr::Log::StopCapture().size(), 2u);
+
+  const std::string deep = R"({"data":[)" + std::string(50000, '[') + std::string(50000, ']') + "]}";
+  EXPECT_TRUE(Util::DeserializeScores(deep, 30).empty());
   rr::Log::SetEchoToStderr(true);
 }
 

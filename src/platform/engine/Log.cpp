@@ -1,12 +1,16 @@
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace rr {
 namespace {
 
 struct LogState {
   std::FILE* file = nullptr;
+  std::string path;
+  long fileBytes = 0;
   bool echo = true;
   bool capturing = false;
   std::vector<std::string> captured;
@@ -26,6 +30,24 @@ const char* prefix(Log::Level level) {
   return "";
 }
 
+// The line as it is written: one line, at most kMaxLine bytes of it.
+std::string printable(std::string_view line) {
+  const size_t kept = std::min(line.size(), Log::kMaxLine);
+  std::string out(line.substr(0, kept));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  if (kept < line.size()) out += " ... (" + std::to_string(line.size() - kept) + " more bytes)";
+  return out;
+}
+
+void rotateIfFull(LogState& s) {
+  if (s.fileBytes < Log::kMaxFile) return;
+  std::fclose(s.file);
+  std::rename(s.path.c_str(), (s.path + ".1").c_str());
+  s.file = std::fopen(s.path.c_str(), "a");
+  s.fileBytes = 0;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(Level::Info, line); }
@@ -35,19 +57,28 @@ void Log::Error(std::string_view line) { Write(Level::Error, line); }
 void Log::Write(Level level, std::string_view line) {
   LogState& s = state();
   const char* p = prefix(level);
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", p, static_cast<int>(line.size()), line.data());
+  const std::string text = printable(line);
+  if (s.echo) std::fprintf(stderr, "%s%s\n", p, text.c_str());
   if (s.file) {
-    std::fprintf(s.file, "%s%.*s\n", p, static_cast<int>(line.size()), line.data());
+    const int n = std::fprintf(s.file, "%s%s\n", p, text.c_str());
     std::fflush(s.file);
+    if (n > 0) s.fileBytes += n;
+    rotateIfFull(s);
   }
-  if (s.capturing) s.captured.emplace_back(std::string(p) + std::string(line));
+  if (s.capturing) s.captured.emplace_back(p + text);
 }
 
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
   if (path.empty()) return true;
-  state().file = std::fopen(path.c_str(), "a");
-  return state().file != nullptr;
+  LogState& s = state();
+  s.file = std::fopen(path.c_str(), "a");
+  if (!s.file) return false;
+  s.path = path;
+  std::fseek(s.file, 0, SEEK_END);
+  s.fileBytes = std::ftell(s.file);
+  rotateIfFull(s);
+  return s.file != nullptr;
 }
 
 void Log::CloseFile() {

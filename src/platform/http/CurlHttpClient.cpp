@@ -70,6 +70,8 @@ const Curl* curl() {
 struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
   HttpRequestId id = 0;
+  HttpRequest request;
+  int redirects = 0;
   size_t cap = 0;
   bool overCap = false;
   std::string body;
@@ -132,20 +134,29 @@ HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback onReply) {
     if (curl() && !multi_) Log::Error("web requests unavailable: the transfer engine did not start");
   }
   if (!multi_) return refuse("offline (web requests unavailable)");
-  const Curl& api = *curl();
 
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->cap = BodyCap(request.kind);
   t->onReply = std::move(onReply);
+  t->request = std::move(request);
+  if (!start(t)) {
+    onReply = std::move(t->onReply);
+    return refuse("offline (the request could not start)");
+  }
+  return id;
+}
+
+bool CurlHttpClient::start(std::unique_ptr<Transfer>& t) {
+  const Curl& api = *curl();
   t->easy = api.easy_init();
-  if (!t->easy) return refuse("offline (web requests unavailable)");
+  if (!t->easy) return false;
   CURL* e = t->easy;
+  const HttpRequest& request = t->request;
   api.easy_setopt(e, CURLOPT_URL, request.url.c_str());
   api.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  api.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  api.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  api.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed here, one at a time, so that each is checked (CurlHttpClient::followRedirect).
+  api.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   api.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   api.easy_setopt(e, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
   api.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -165,10 +176,39 @@ HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback onReply) {
     api.easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
     api.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
   }
-  if (api.multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
-    return refuse("offline (the request could not start)");
-  transfers_.emplace(id, std::move(t));
-  return id;
+  if (api.multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) return false;
+  const HttpRequestId id = t->id;
+  transfers_[id] = std::move(t);
+  return true;
+}
+
+bool CurlHttpClient::followRedirect(std::unique_ptr<Transfer>& t, long status, std::string& refused) {
+  if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+  char* location = nullptr;
+  curl()->easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+  if (!location || !*location) return false;  // nowhere to go: the reply stands as it is
+  if (t->redirects >= kMaxRedirects) {
+    refused = "too many redirects";
+    return true;
+  }
+  if (!MayRedirect(t->request, location, refused)) return true;
+  auto next = std::make_unique<Transfer>();
+  next->id = t->id;
+  next->cap = t->cap;
+  next->redirects = t->redirects + 1;
+  next->onReply = std::move(t->onReply);
+  next->request = std::move(t->request);
+  next->request.url = location;
+  // Only 307 and 308 repeat a POST as it was; the others go on as a GET, without the form.
+  if (status != 307 && status != 308) {
+    next->request.method = HttpRequest::Method::Get;
+    next->request.form.clear();
+  }
+  if (!start(next)) {
+    t->onReply = std::move(next->onReply);
+    refused = "offline (the request could not start)";
+  }
+  return true;
 }
 
 void CurlHttpClient::Cancel(HttpRequestId id) {
@@ -214,6 +254,12 @@ void CurlHttpClient::Poll() {
       if (code == CURLE_OK) {
         long status = 0;
         api.easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        std::string refused;
+        if (followRedirect(t, status, refused) && refused.empty()) continue;
+        if (!refused.empty()) {
+          replies.push_back({t->id, std::move(t->onReply), HttpResponse::Error(std::move(refused))});
+          continue;
+        }
         reply.status = static_cast<int>(status);
         reply.body = std::move(t->body);
         if (status == 0) reply.error = "no reply";

@@ -26,6 +26,11 @@ class CurlHttpClient final : public HttpClient {
   struct Transfer;
 
  private:
+  // Starts a transfer of `t->request`; false when curl refuses it (`t` is then dropped).
+  bool start(std::unique_ptr<Transfer>& t);
+  // A redirect reply that may be followed is sent again to its new address: true then.
+  bool followRedirect(std::unique_ptr<Transfer>& t, long status, std::string& refused);
+
   void* multi_ = nullptr;  // CURLM*, made with the first request
   bool started_ = false;    // the first request tried to make it
   HttpRequestId lastId_ = 0;

@@ -49,6 +49,7 @@ HttpRequest HttpRequest::Post(std::string url, std::vector<std::pair<std::string
   r.method = Method::Post;
   r.url = std::move(url);
   r.form = std::move(form);
+  r.sameOriginOnly = true;
   return r;
 }
 
@@ -99,6 +100,46 @@ bool HttpClient::IsWebAddress(std::string_view url) {
     return true;
   };
   return startsWith("http://") || startsWith("https://");
+}
+
+std::string HttpClient::Origin(std::string_view url) {
+  if (!IsWebAddress(url)) return {};
+  const size_t colon = url.find("://");
+  std::string scheme(url.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view authority = url.substr(colon + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  // The port follows the last colon, unless that colon is inside an IPv6 address's brackets.
+  std::string_view host = authority, port;
+  const size_t portColon = authority.rfind(':');
+  if (portColon != std::string_view::npos && authority.find(']', portColon) == std::string_view::npos) {
+    host = authority.substr(0, portColon);
+    port = authority.substr(portColon + 1);
+  }
+  if (host.empty()) return {};
+  std::string origin = scheme + "://";
+  for (const char c : host) origin.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  origin += ":" + (port.empty() ? std::string(scheme == "https" ? "443" : "80") : std::string(port));
+  return origin;
+}
+
+bool HttpClient::MayRedirect(const HttpRequest& from, std::string_view to, std::string& why) {
+  const std::string target = Origin(to);
+  if (target.empty()) {
+    why = "redirected to what is not a web address";
+    return false;
+  }
+  const std::string origin = Origin(from.url);
+  if (origin.rfind("https:", 0) == 0 && target.rfind("http:", 0) == 0) {
+    why = "redirected from https to plain http; not followed";
+    return false;
+  }
+  if (from.sameOriginOnly && target != origin) {
+    why = "redirected to another site (" + target + "); not followed with this request";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace rr

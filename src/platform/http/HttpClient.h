@@ -26,6 +26,9 @@ struct HttpRequest {
   std::string url;
   // POST only: sent as application/x-www-form-urlencoded.
   std::vector<std::pair<std::string, std::string>> form;
+  // The request carries what only its service may read (a form with an access token, a log-in): it
+  // follows no redirect to another origin. Every POST does. No request follows https to http.
+  bool sameOriginOnly = false;
 
   static HttpRequest Get(std::string url, Kind kind = Kind::Text);
   static HttpRequest Post(std::string url, std::vector<std::pair<std::string, std::string>> form);
@@ -89,6 +92,13 @@ class HttpClient {
   static std::string FormBody(const std::vector<std::pair<std::string, std::string>>& form);
   // http:// or https:// (any letter case) followed by something.
   static bool IsWebAddress(std::string_view url);
+  // "scheme://host:port" of a web address, in lower case, with the scheme's port when none is
+  // written; empty for anything else.
+  static std::string Origin(std::string_view url);
+  // Whether a reply's redirect from `from` to `to` may be followed; false with `why` when it would
+  // leave the web, drop from https to http, or take a same-origin request elsewhere.
+  static bool MayRedirect(const HttpRequest& from, std::string_view to, std::string& why);
+  static constexpr int kMaxRedirects = 5;
 };
 
 }  // namespace rr

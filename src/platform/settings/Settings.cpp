@@ -1,13 +1,19 @@
 #include "platform/settings/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
 
@@ -16,7 +22,43 @@ namespace rr {
 namespace {
 
 // A settings file larger than this is surely not one.
-constexpr std::streamoff kMaxFileSize = 64 * 1024;
+constexpr off_t kMaxFileSize = 64 * 1024;
+
+enum class FileRead { Missing, Read, Refused };
+
+// Reads a settings file whole. Only a regular file of at most kMaxFileSize bytes is read: a device
+// or a pipe put in its place could feed the start without end or hold it forever, so it is opened
+// without waiting, and what is read is counted rather than trusting the size the system reports.
+FileRead readSettingsFile(const std::string& path, std::string& text, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return FileRead::Missing;
+    why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return FileRead::Refused;
+  }
+  struct stat st {};
+  FileRead result = FileRead::Read;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    result = FileRead::Refused;
+  } else {
+    text.resize(static_cast<size_t>(kMaxFileSize) + 1);
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    if (got > static_cast<size_t>(kMaxFileSize)) {
+      why = "too large for a settings file (over " + std::to_string(kMaxFileSize) + " bytes)";
+      result = FileRead::Refused;
+    }
+  }
+  ::close(fd);
+  return result;
+}
 
 enum class Type { Address, Text, Rate, Samples, Seconds, Count, Choice };
 
@@ -205,23 +247,15 @@ bool Settings::SetAssignment(std::string_view keyEqualsValue, std::string& error
 
 bool Settings::Load(const std::string& path, std::string& error) {
   error.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;  // no file: the defaults hold
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > kMaxFileSize) {
-    error = path + ": too large for a settings file (" + std::to_string(size) + " bytes); using the defaults";
-    return false;
+  std::string text, why;
+  switch (readSettingsFile(path, text, why)) {
+    case FileRead::Missing: return true;  // no file: the defaults hold
+    case FileRead::Refused: error = path + ": " + why + "; using the defaults"; return false;
+    case FileRead::Read: break;
   }
-  in.seekg(0);
-  std::stringstream text;
-  text << in.rdbuf();
-
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    error = path + ": not valid JSON (" + e.what() + "); using the defaults";
+  const nlohmann::json doc = JsonReader::Parse(text, why);
+  if (doc.is_discarded()) {
+    error = path + ": not valid JSON (" + why + "); using the defaults";
     return false;
   }
   if (!doc.is_object()) {
@@ -231,7 +265,7 @@ bool Settings::Load(const std::string& path, std::string& error) {
   bool allRead = true;
   for (const auto& [key, value] : doc.items()) {
     const KeyInfo* k = find(key);
-    std::string why;
+    why.clear();
     if (!k) {
       why = "unknown setting \"" + key + "\" (ignored)";
     } else if (k->type == Type::Rate) {
@@ -247,11 +281,11 @@ bool Settings::Load(const std::string& path, std::string& error) {
     } else if (k->type == Type::Samples) {
       // A number or "auto"; the number as it is written, so 4.5 or 4e0 are not taken for 4.
       int samples = 0;
-      const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-      if (parseSamples(*k, text, samples, why)) this->*(k->samples) = samples;
+      const std::string written = value.is_string() ? value.get<std::string>() : value.dump();
+      if (parseSamples(*k, written, samples, why)) this->*(k->samples) = samples;
     } else if (k->type == Type::Choice) {
-      const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-      if (checkText(*k, text, why)) this->*(k->text) = text;
+      const std::string written = value.is_string() ? value.get<std::string>() : value.dump();
+      if (checkText(*k, written, why)) this->*(k->text) = written;
     } else {
       if (!value.is_string()) why = key + ": expected a string";
       else if (checkText(*k, value.get<std::string>(), why)) this->*(k->text) = value.get<std::string>();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/http/HttpClient.h"
 #include "platform/social/DeviceSecret.h"
@@ -33,6 +34,13 @@ std::string describeFailure(const HttpResponse& r, const nlohmann::json& json) {
     }
   }
   return "HTTP " + std::to_string(r.status);
+}
+
+// A reply body as JSON, within the reader's limits; anything else reads as no data.
+nlohmann::json readBody(std::string_view body) {
+  std::string why;
+  nlohmann::json json = JsonReader::Parse(body, why);
+  return json.is_discarded() ? nlohmann::json() : json;
 }
 
 std::string text(const nlohmann::json& json, const char* member) {
@@ -83,7 +91,7 @@ void GraphSocialSdk::send(const std::string& path, GraphMethod method, GraphForm
       Log::Info("social: the access token is no longer valid; logged out until the next log-in");
     }
     Reply reply;
-    if (!picture || !r.ok()) reply.json = nlohmann::json::parse(r.body, nullptr, /*allow_exceptions=*/false);
+    if (!picture || !r.ok()) reply.json = readBody(r.body);
     if (!reply.json.is_object()) reply.json = nlohmann::json();
     if (!r.ok()) reply.error = describeFailure(r, reply.json);
     reply.body = std::move(r.body);
@@ -119,7 +127,7 @@ void GraphSocialSdk::LogInWithReadPermissions(std::vector<std::string> permissio
                                                                  {"scope", scope}});
   HttpClient::Current().Send(std::move(request), [this, alive, reply = std::move(reply)](HttpResponse&& r) {
     if (alive.expired()) return;
-    const nlohmann::json json = nlohmann::json::parse(r.body, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json json = readBody(r.body);
     LoginResult result;
     const std::string token = text(json, "access_token");
     if (!r.ok()) result.error = describeFailure(r, json);
@@ -140,14 +148,22 @@ void GraphSocialSdk::API(std::string path, GraphMethod method, std::function<voi
     return;
   }
   const bool picture = path.find("/picture") != std::string::npos;
-  send(path, method, std::move(form), picture, [picture, reply = std::move(reply)](Reply&& r) {
+  send(path, method, std::move(form), picture, [this, picture, reply = std::move(reply)](Reply&& r) {
     GraphResult result;
     result.error = std::move(r.error);
     if (result.error.empty() && picture) {
-      std::string why;
-      result.texture = PictureDecoder::Decode(r.body, why);
-      if (!result.texture) result.error = why;
-    } else if (!picture) {
+      // Decoded away from the frame; the reply follows once it is done.
+      std::weak_ptr<int> alive = alive_;
+      PictureDecoder::DecodeLater(std::move(r.body), [alive, reply](std::optional<Texture>&& t, const std::string& why) {
+        if (alive.expired()) return;
+        GraphResult decoded;
+        decoded.texture = std::move(t);
+        if (!decoded.texture) decoded.error = why;
+        if (reply) reply(decoded);
+      });
+      return;
+    }
+    if (!picture) {
       result.rawResult = std::move(r.body);
       result.resultDictionary = std::move(r.json);
     }

@@ -123,6 +123,77 @@ TEST_F(CurlClient, WhatIsNotAWebAddressIsRefusedEvenThroughARedirect) {
   EXPECT_EQ(toFile->body.find("root"), std::string::npos);
 }
 
+// A form with a token goes to its own service only: a redirect elsewhere is refused before anything
+// is sent there, while one within the service is followed with the form.
+TEST_F(CurlClient, ATokenFollowsRedirectsOnlyWithinItsOrigin) {
+  auto tokensSeen = [&] {
+    auto r = fetch(HttpRequest::Get(url("/tokens-seen")));
+    return r ? std::stoi(r->body) : -1;
+  };
+  const int before = tokensSeen();
+  const std::string otherOrigin = "http://localhost:" + std::to_string(service->port()) + "/echo";
+  struct Case {
+    std::string path;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"/redirect?code=307&to=/echo", true},
+      {"/redirect?code=308&to=" + HttpClient::UrlEncode(url("/echo")), true},
+      {"/redirect?code=307&to=" + HttpClient::UrlEncode(otherOrigin), false},
+      {"/redirect?code=302&to=" + HttpClient::UrlEncode(otherOrigin), false},
+      {"/redirect?code=307&to=" + HttpClient::UrlEncode("/redirect?code=307&to=" + HttpClient::UrlEncode(otherOrigin)), false},
+  };
+  int followed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = fetch(HttpRequest::Post(url(c.path), {{"access_token", "SEKRET"}}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ok(), c.followed) << r->error;
+    if (c.followed) {
+      EXPECT_NE(r->body.find("access_token=SEKRET"), std::string::npos) << r->body;
+      ++followed;
+    } else {
+      EXPECT_NE(r->error.find("another site"), std::string::npos) << r->error;
+    }
+  }
+  EXPECT_EQ(tokensSeen(), before + followed) << "the token reached only its own service";
+}
+
+TEST(HttpRedirects, OriginsAndWhichRedirectsMayBeFollowed) {
+  struct OriginCase {
+    const char* url;
+    const char* origin;
+  };
+  const OriginCase origins[] = {
+      {"http://a.test/x", "http://a.test:80"},     {"HTTPS://A.Test/x?y", "https://a.test:443"},
+      {"http://a.test:8080", "http://a.test:8080"}, {"http://u:p@a.test:81/", "http://a.test:81"},
+      {"http://[::1]:9/x", "http://[::1]:9"},       {"http://[::1]/x", "http://[::1]:80"},
+      {"ftp://a.test/", ""},                        {"http:///x", ""},
+  };
+  for (const OriginCase& c : origins) EXPECT_EQ(HttpClient::Origin(c.url), c.origin) << c.url;
+
+  struct Case {
+    HttpRequest from;
+    const char* to;
+    bool ok;
+  };
+  const Case cases[] = {
+      {HttpRequest::Get("https://a.test/p"), "https://b.test/q", true},
+      {HttpRequest::Get("https://a.test/p"), "http://a.test/q", false},  // a downgrade, even within the site
+      {HttpRequest::Get("http://a.test/p"), "https://a.test/q", true},
+      {HttpRequest::Get("http://a.test/p"), "file:///etc/passwd", false},
+      {HttpRequest::Post("https://a.test/p", {}), "https://a.test:443/q", true},
+      {HttpRequest::Post("https://a.test/p", {}), "https://a.test:8443/q", false},
+      {HttpRequest::Post("https://a.test/p", {}), "https://evil.test/q", false},
+      {HttpRequest::Post("https://a.test/p", {}), "http://a.test/q", false},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(HttpClient::MayRedirect(c.from, c.to, why), c.ok) << c.from.url << " -> " << c.to;
+    EXPECT_EQ(why.empty(), c.ok) << why;
+  }
+}
+
 TEST_F(CurlClient, NobodyListeningIsAnOfflineReplyAndASlowServiceNeverHoldsAFrame) {
   auto offline = fetch(HttpRequest::Get("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/x"));
   ASSERT_TRUE(offline);

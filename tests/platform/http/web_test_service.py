@@ -14,6 +14,7 @@ import urllib.parse
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    tokens_seen = 0  # POSTs to /echo whose form carried an access token
 
     def log_message(self, fmt, *args):
         pass
@@ -56,14 +57,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(200, b"late")
         elif url.path == "/redirect":
             self._send(302, b"", headers=[("Location", q.get("to", "/text"))])
+        elif url.path == "/tokens-seen":
+            self._send(200, str(Handler.tokens_seen).encode())
         else:
             self._send(404, b"")
 
     def do_POST(self):
         n = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(n)
-        if self.path == "/echo":
+        url = urllib.parse.urlparse(self.path)
+        q = dict(urllib.parse.parse_qsl(url.query))
+        if url.path == "/echo":
+            if b"access_token" in body:
+                Handler.tokens_seen += 1
             self._send(200, self.headers.get("Content-Type", "").encode() + b"\n" + body)
+        elif url.path == "/redirect":
+            self._send(int(q.get("code", "307")), b"", headers=[("Location", q.get("to", "/echo"))])
         else:
             self._send(404, b"")
 

@@ -1,6 +1,9 @@
 // settings.json and the command line: every key optional, defaults kept through any bad file or value.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +69,61 @@ TEST_F(SettingsFile, AMalformedFileIsReportedAndChangesNothing) {
     EXPECT_FALSE(s.Load(write(text), error));
     EXPECT_NE(error.find("settings.json"), std::string::npos) << error;
     EXPECT_EQ(s.adAppKey, "5e1f7c2b");
+  }
+}
+
+// Whatever stands at the settings path, the start goes on with the defaults, at once and with a word
+// on why: nothing throws, grows without end or waits for a writer.
+TEST_F(SettingsFile, WhatIsNoSettingsFileIsRefusedQuickly) {
+  const std::string fifo = (dir / "fifo.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = write("{\"ad_app_key\": \"" + std::string(70 * 1024, 'k') + "\"}");
+  const std::string deepPath = (dir / "deep.json").string();
+  std::ofstream(deepPath) << "{\"ad_app_key\": " << std::string(30000, '[') << std::string(30000, ']') << "}";
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+      {dir.string(), "not a regular file"},
+      {huge, "too large"},
+      {deepPath, "nested deeper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Settings s;
+    std::string error;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(s.Load(c.path, error));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(s.adAppKey, "5e1f7c2b");
+  }
+}
+
+// Values that parse as JSON but not as what the key holds, numbers beyond a double's range among them.
+TEST_F(SettingsFile, NumbersBeyondRangeAndWrongTypesKeepTheDefaults) {
+  const char* files[] = {
+      R"({"house_ad_fill_rate": 1e400})",
+      R"({"house_ad_fill_rate": -1e400, "ad_app_key": "x"})",
+      R"({"msaa_samples": 1e400})",
+      R"({"house_ad_fill_rate": "0.5"})",
+      R"({"house_ad_fill_rate": [0.5]})",
+      R"({"ad_app_key": {"k": 1}})",
+      R"({"ad_app_key": null})",
+      R"({"msaa_samples": 18446744073709551616})",
+  };
+  for (const char* text : files) {
+    SCOPED_TRACE(text);
+    Settings s;
+    std::string error;
+    EXPECT_FALSE(s.Load(write(text), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(s.adAppKey, "5e1f7c2b");
+    EXPECT_DOUBLE_EQ(s.houseAdFillRate, Settings{}.houseAdFillRate);
+    EXPECT_EQ(s.msaaSamples, Settings::kAutoSamples);
   }
 }
 

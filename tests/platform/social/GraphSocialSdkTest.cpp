@@ -59,6 +59,8 @@ class GraphSocialSdkTest : public test::EngineFixture {
     });
     EXPECT_FALSE(replied) << "never inside the call";
     Engine::RunFrames(1);
+    // A picture is decoded while the frame plays, and comes at the next one.
+    if (path.find("/picture") != std::string::npos) Engine::RunFrames(1);
     EXPECT_TRUE(replied);
     return got;
   }
