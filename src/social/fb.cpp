@@ -233,6 +233,13 @@ rr::Routine fb::DelayedLoginCheck() {
 }
 
 void fb::Setscore(int value) {
+  // A session without the player's save (another copy of the game holds it, or it could not be read)
+  // knows no best score: posting its 0 would wipe the player's on the service.
+  if (!rr::KeyValueStore::Current().holdsSave()) {
+    rr::Log::Warning("scores: this session plays without the player's save; the best score is not sent");
+    Getcoinallfrend();
+    return;
+  }
   // The run's record goes with the score, so that the service can replay it and take the best
   // as proven; a best the save holds no record of goes alone, and a proving service turns it down.
   rr::GraphForm form{{"score", std::to_string(value)}};

@@ -33,7 +33,10 @@ class DyingStore final : public rr::KeyValueStore {
   bool persistent() const override { return inner_.persistent(); }
 
  protected:
-  void BeginGroup() override { groups_.emplace_back(std::make_unique<rr::WriteGroup>(inner_)); }
+  void BeginGroup(bool refuseUnsaved) override {
+    groups_.emplace_back(std::make_unique<rr::WriteGroup>(
+        inner_, refuseUnsaved ? rr::WriteGroup::Unsaved::Refused : rr::WriteGroup::Unsaved::Kept));
+  }
   void EndGroup(bool keep) override {
     if (!keep) groups_.back()->Cancel();
     groups_.pop_back();

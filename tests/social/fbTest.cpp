@@ -137,6 +137,25 @@ TEST_F(fbTest, AConnectivityPageThatNeverAnswersCountsAsOffline) {
   EXPECT_TRUE(social.logins.empty());
 }
 
+// A second copy of the game on the same save plays without it: it shows the board but never posts
+// its empty best over the player's.
+TEST_F(fbTest, ASessionWithoutThePlayersSavePostsNoScore) {
+  Build();
+  store().SetInt("coinmuving", 1234);
+  store().Flush();
+  auto second = rr::SqliteStore::Open(dataDir());
+  ASSERT_FALSE(second->holdsSave());
+  rr::KeyValueStore::SetCurrent(second.get());
+  LoggedInAs("Ann Lee");
+  ScoresReply(R"({"data":[{"score":1234,"user":{"name":"Ann Lee","id":"7"}}]})");
+  ASSERT_TRUE(Press("btnleaderboard"));
+  Run(1.3);
+  EXPECT_EQ(social.calls("/me/scores"), 0);
+  EXPECT_EQ(social.calls(kScores), 1) << "the board is still shown";
+  EXPECT_TRUE(Log::CapturedContains("the best score is not sent"));
+  rr::KeyValueStore::SetCurrent(&store());
+}
+
 TEST_F(fbTest, TheDelayedCheckPostsTheBestScoreAndRebuildsTheBoard) {
   Build();
   store().SetInt("coinmuving", 1234);

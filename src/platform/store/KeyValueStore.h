@@ -39,6 +39,18 @@ class KeyValueStore {
   // False when this session's writes are kept in memory only (the save file could not be used).
   virtual bool persistent() const = 0;
 
+  // How this session's progress is kept, for the player to be told when it is not:
+  // Saved: every flush reaches the save file (or the store is a memory one on purpose);
+  // Failing: the last commit could not be written (a full disk); the changes wait in memory;
+  // ReadOnly: the player's save was read, but it cannot be written;
+  // NotKept: the save could not be used at all (another copy of the game holds it, a newer version
+  // wrote it, no data dir): the session plays on a memory store.
+  enum class Saving { Saved, Failing, ReadOnly, NotKept };
+  virtual Saving saving() const { return Saving::Saved; }
+  // Whether the values read are the player's save (read from the save file, writable or not). A
+  // store that is not must never speak for the player: nothing from it goes to the score service.
+  virtual bool holdsSave() const { return persistent(); }
+
   // The store of the process. With none set, a memory store stands in (logged once): nothing is kept.
   static KeyValueStore& Current();
   static void SetCurrent(KeyValueStore* store);
@@ -46,8 +58,9 @@ class KeyValueStore {
  protected:
   friend class WriteGroup;
   // Groups nest; only the outermost one commits. Ending with keep == false restores every value the
-  // group changed.
-  virtual void BeginGroup() = 0;
+  // group changed. A group begun with refuseUnsaved (a purchase) whose commit fails is undone the
+  // same way, rather than left waiting in memory to be saved later.
+  virtual void BeginGroup(bool refuseUnsaved) = 0;
   virtual void EndGroup(bool keep) = 0;
 };
 

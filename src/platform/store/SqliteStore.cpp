@@ -94,6 +94,63 @@ int32_t headerVersion(const std::string& path) {
                               uint32_t{header[63]});
 }
 
+// One key-value row into `into`, values outside what the game stores read within range (logged).
+void readRow(sqlite3_stmt* select, std::map<std::string, StoreValue, std::less<>>& into) {
+  const unsigned char* keyText = sqlite3_column_text(select, 0);
+  const std::string key = keyText ? reinterpret_cast<const char*>(keyText) : "";
+  switch (sqlite3_column_type(select, 1)) {
+    case SQLITE_INTEGER: {
+      const int64_t v = sqlite3_column_int64(select, 1);
+      if (v != saturate(v))
+        Log::Warning("save key \"" + key + "\" holds " + std::to_string(v) + ", beyond 32 bits; read as " +
+                     std::to_string(saturate(v)));
+      into[key] = saturate(v);
+      break;
+    }
+    case SQLITE_FLOAT: {
+      const double v = sqlite3_column_double(select, 1);
+      const auto whole = static_cast<int32_t>(std::isnan(v) ? 0.0 : std::clamp(v, -2147483648.0, 2147483647.0));
+      Log::Warning("save key \"" + key + "\" holds the fraction " + std::to_string(v) + "; read as " +
+                   std::to_string(whole));
+      into[key] = whole;
+      break;
+    }
+    case SQLITE_TEXT:
+      into[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                              static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+      break;
+    default:
+      Log::Warning("save key \"" + key + "\" holds a value that is neither a number nor a text; ignored");
+      break;
+  }
+}
+
+// Every row of the kv table, in key order or the reverse; the status of the last step.
+int readRows(sqlite3* db, bool reverse, std::map<std::string, StoreValue, std::less<>>& into) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db, reverse ? "SELECT key, value FROM kv ORDER BY key DESC" : "SELECT key, value FROM kv",
+                              -1, &select, nullptr);
+  if (rc == SQLITE_OK)
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) readRow(select, into);
+  sqlite3_finalize(select);
+  return rc;
+}
+
+// A path as a file: URI (RFC 8089): what would end or escape the path is percent-encoded.
+std::string fileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri.push_back(c);
+    }
+  }
+  return uri;
+}
+
 // A free name beside the save for a file that has to go: save-damaged-20270114-093012.sqlite3,
 // with -2, -3 ... when that exists.
 fs::path asideName(const fs::path& save) {
@@ -136,6 +193,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, DiskS
   std::unique_ptr<SqliteStore> store(new SqliteStore());
   store->sync_ = sync;
   const char* unsaved = "this session's progress will not be kept";
+  store->notKept_ = true;  // until a save is attached
   if (dataDir.empty()) {
     Log::Error(std::string("no data dir for the save file; ") + unsaved);
     return store;
@@ -150,6 +208,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, DiskS
   std::string reason;
   switch (store->attach(path, reason)) {
     case Outcome::Ok:
+      store->notKept_ = false;
       return store;
     case Outcome::InUse:
       Log::Error("save file " + path + " is in use by another running copy of the game; " + unsaved);
@@ -159,6 +218,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, DiskS
                  "); it is left untouched, and " + unsaved);
       return store;
     case Outcome::Unusable:
+      if (store->attachReadOnly(path)) {
+        Log::Error("save file " + path + " cannot be written now (" + reason + "); what it holds is shown, it is "
+                   "left as it is, and " + unsaved);
+        return store;
+      }
       Log::Error("save file " + path + " cannot be opened now (" + reason + "); it is left as it is, and " +
                  unsaved);
       return store;
@@ -178,8 +242,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, DiskS
   }
   Log::Error("save file " + path + " cannot be read (" + reason + "); moved it to " + aside +
              " and started a new save");
-  if (store->attach(path, reason) != Outcome::Ok)
+  if (store->attach(path, reason) != Outcome::Ok) {
     Log::Error("cannot create the new save file " + path + " (" + reason + "); " + unsaved);
+    // What could be read of the old one still plays, in memory.
+    for (auto& [key, slot] : store->salvaged_) store->values_[key].value = std::move(slot.value);
+    store->salvaged_.clear();
+    return store;
+  }
+  store->notKept_ = false;
+  store->writeSalvaged();
   return store;
 }
 
@@ -212,6 +283,7 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto refuse = [&](std::string why, Outcome kind) {
     reason = std::move(why);
+    if (kind == Outcome::Damaged && db) salvage(db);
     sqlite3_close_v2(db);
     return kind;
   };
@@ -265,6 +337,10 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
   // on the disk, which also keeps SQLite's own checkpoints (every thousand commits) short.
   rc = sqlite3_exec(db, sync_ == DiskSync::EveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
                     nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  // A small WAL: emptied into the database every 64 pages and cut back to 256 KiB after, so that it
+  // neither fills a nearly full disk nor needs much room to grow.
+  rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
   if (version == 0) {
@@ -355,46 +431,70 @@ bool SqliteStore::load(std::string& reason) {
       return false;
     }
   }
-  sqlite3_stmt* select = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
-  Values loaded;
-  if (rc == SQLITE_OK) {
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-      const unsigned char* keyText = sqlite3_column_text(select, 0);
-      const std::string key = keyText ? reinterpret_cast<const char*>(keyText) : "";
-      switch (sqlite3_column_type(select, 1)) {
-        case SQLITE_INTEGER: {
-          const int64_t v = sqlite3_column_int64(select, 1);
-          if (v != saturate(v))
-            Log::Warning("save key \"" + key + "\" holds " + std::to_string(v) + ", beyond 32 bits; read as " +
-                         std::to_string(saturate(v)));
-          loaded[key].value = saturate(v);
-          break;
-        }
-        case SQLITE_FLOAT: {
-          const double v = sqlite3_column_double(select, 1);
-          const auto whole = static_cast<int32_t>(std::isnan(v) ? 0.0 : std::clamp(v, -2147483648.0, 2147483647.0));
-          Log::Warning("save key \"" + key + "\" holds the fraction " + std::to_string(v) + "; read as " +
-                       std::to_string(whole));
-          loaded[key].value = whole;
-          break;
-        }
-        case SQLITE_TEXT:
-          loaded[key].value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
-                                          static_cast<size_t>(sqlite3_column_bytes(select, 1)));
-          break;
-        default:
-          Log::Warning("save key \"" + key + "\" holds a value that is neither a number nor a text; ignored");
-          break;
-      }
-    }
+  std::map<std::string, StoreValue, std::less<>> rows;
+  const int rc = readRows(db_, /*reverse=*/false, rows);
+  if (rc != SQLITE_DONE) {
+    reason = errorText(db_, rc);
+    return false;
   }
-  if (rc != SQLITE_DONE) reason = errorText(db_, rc);
-  sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return false;
+  Values loaded;
+  for (auto& [key, value] : rows) loaded[key].value = std::move(value);
   values_ = std::move(loaded);
   pending_ = 0;
   return true;
+}
+
+bool SqliteStore::attachReadOnly(const std::string& path) {
+  // Read-only first; then as a file that nothing changes, for a save on a read-only disk whose WAL
+  // index cannot be made.
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2((fileUri(path) + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int64_t version = 0, appId = 0;
+    if (rc == SQLITE_OK) rc = queryInt(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = queryInt(db, "PRAGMA application_id", appId);
+    std::map<std::string, StoreValue, std::less<>> rows;
+    const bool ours = rc == SQLITE_OK && version >= 1 && version <= kSchemaVersion && appId == kApplicationId;
+    if (ours) rc = readRows(db, /*reverse=*/false, rows);
+    sqlite3_close_v2(db);
+    if (ours && rc == SQLITE_DONE) {
+      for (auto& [key, value] : rows) values_[key].value = std::move(value);
+      readOnly_ = true;
+      notKept_ = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SqliteStore::salvage(sqlite3* db) {
+  int64_t appId = 0;
+  if (queryInt(db, "PRAGMA application_id", appId) != SQLITE_OK || appId != kApplicationId) return;
+  // A damaged page stops a walk through the table; walking from both ends reads what lies on either
+  // side of it.
+  std::map<std::string, StoreValue, std::less<>> rows;
+  readRows(db, /*reverse=*/false, rows);
+  readRows(db, /*reverse=*/true, rows);
+  for (auto& [key, value] : rows) salvaged_[key].value = std::move(value);
+}
+
+void SqliteStore::writeSalvaged() {
+  if (salvaged_.empty()) return;
+  const size_t count = salvaged_.size();
+  for (auto& [key, slot] : salvaged_) {
+    Slot& into = values_[key];
+    into.value = std::move(slot.value);
+    markPending(into);
+  }
+  salvaged_.clear();
+  commitPending();
+  Log::Error("carried " + std::to_string(count) + " values that still read from the damaged save into the new one");
+}
+
+SqliteStore::Saving SqliteStore::saving() const {
+  if (readOnly_) return Saving::ReadOnly;
+  if (notKept_) return Saving::NotKept;
+  return failing_ ? Saving::Failing : Saving::Saved;
 }
 
 void SqliteStore::detach() {
@@ -411,6 +511,11 @@ void SqliteStore::detach() {
 SqliteStore::~SqliteStore() {
   groups_.clear();
   commitPending();
+  if (db_ && pending_ > 0)
+    Log::Error("THE SAVE FAILED: " + std::to_string(pending_) + " changes could not be written to " + path_ + " (" +
+               lastError_ + ") and are lost");
+  else if ((readOnly_ || notKept_) && commits_ > 0)
+    Log::Error("this session's progress was not saved: the save file could not be written");
   if (db_) detach();
 }
 
@@ -469,7 +574,10 @@ std::vector<StoreEntry> SqliteStore::Entries() const {
   return entries;
 }
 
-void SqliteStore::BeginGroup() { groups_.push_back(values_); }
+void SqliteStore::BeginGroup(bool refuseUnsaved) {
+  groups_.push_back(values_);
+  refuseUnsaved_ |= refuseUnsaved;
+}
 
 void SqliteStore::EndGroup(bool keep) {
   if (groups_.empty()) return;
@@ -480,7 +588,14 @@ void SqliteStore::EndGroup(bool keep) {
     countPending();
   } else if (groups_.empty()) {
     commitPending();
+    if (refuseUnsaved_ && failing_) {
+      // Not saved, so not made: the values go back to what they were before the group.
+      values_ = std::move(before);
+      countPending();
+      Log::Error("a purchase could not be saved (" + lastError_ + "); it was not made");
+    }
   }
+  if (groups_.empty()) refuseUnsaved_ = false;
 }
 
 void SqliteStore::countPending() {
@@ -491,11 +606,12 @@ void SqliteStore::countPending() {
 void SqliteStore::commitPending() {
   if (pending_ == 0) return;
   if (db_) {
-    const int rc = writePending();
+    int rc = writePending();
+    if (rc != SQLITE_OK && makeRoom(rc)) rc = writePending();
     if (rc != SQLITE_OK) {
+      lastError_ = errorText(db_, rc);
       if (!failing_)
-        Log::Error("cannot save to " + path_ + " (" + errorText(db_, rc) +
-                   "); the changes are kept and saved at the next chance");
+        Log::Error("cannot save to " + path_ + " (" + lastError_ + "); the changes are kept and saved at the next chance");
       failing_ = true;
       return;
     }
@@ -506,6 +622,11 @@ void SqliteStore::commitPending() {
   for (auto& entry : values_) entry.second.dirty = false;
   pending_ = 0;
   ++commits_;
+}
+
+bool SqliteStore::makeRoom(int rc) {
+  if ((rc & 0xff) != SQLITE_FULL && (rc & 0xff) != SQLITE_IOERR) return false;
+  return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
 int SqliteStore::writePending() {

@@ -8,8 +8,13 @@
 // - a save written by a newer version of the game is left untouched, and so is one that another
 //   running copy of the game holds, or one that cannot be opened for the moment (a full disk): the
 //   session then plays on a memory store and the log says that its progress will not be kept;
+// - a save that can be read but not written (a read-only file or disk) is read: the player sees what
+//   it holds, and the session's changes stay in memory (saving() says ReadOnly);
 // - with no usable data dir at all, likewise a memory store.
-// A commit that fails later (disk full) keeps the changes marked, and the next flush tries again.
+// A damaged save's rows that still read are carried into the new save.
+// A commit that fails later (disk full) is tried again at once after a checkpoint, which empties the
+// WAL into the database; if it still fails the changes stay marked, saving() says Failing, and the
+// next flush tries again. What is still unsaved when the store closes is named loudly in the log.
 // Everything but the syncer thread, which only waits for the disk, runs on the main thread. A store
 // does not survive fork(): a child process opens its own.
 #include <condition_variable>
@@ -57,6 +62,8 @@ class SqliteStore final : public KeyValueStore {
   void Flush() override;
   std::vector<StoreEntry> Entries() const override;
   bool persistent() const override { return db_ != nullptr; }
+  Saving saving() const override;
+  bool holdsSave() const override { return db_ != nullptr || readOnly_; }
 
   // The save file in use; empty for a memory store.
   const std::string& path() const { return path_; }
@@ -65,7 +72,7 @@ class SqliteStore final : public KeyValueStore {
   size_t pendingWrites() const { return pending_; }
 
  protected:
-  void BeginGroup() override;
+  void BeginGroup(bool refuseUnsaved) override;
   void EndGroup(bool keep) override;
 
  private:
@@ -79,11 +86,19 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore() = default;
   static Outcome classify(int rc);
   Outcome attach(const std::string& path, std::string& reason);
+  // Reads a save that cannot be written; false when it cannot be read either.
+  bool attachReadOnly(const std::string& path);
+  // The rows of a damaged save that still read, for the new save.
+  void salvage(sqlite3* db);
+  void writeSalvaged();
   void detach();
   bool load(std::string& reason);
   void markPending(Slot& slot);
   void commitPending();
   int writePending();
+  // After a failed write: empties the WAL into the database (a full disk leaves no room for it to
+  // grow); true when it did, so that the write may be tried again.
+  bool makeRoom(int rc);
   void countPending();
   void startSyncer();
   void stopSyncer();
@@ -92,6 +107,11 @@ class SqliteStore final : public KeyValueStore {
 
   Values values_;
   std::vector<Values> groups_;  // the values as each open group found them
+  bool refuseUnsaved_ = false;  // an open group is a purchase: undone if it cannot be saved
+  bool readOnly_ = false;       // the values come from a save that cannot be written
+  bool notKept_ = false;        // the save file could not be used: a memory store stands in
+  Values salvaged_;             // rows read from a damaged save, waiting for the new one
+  std::string lastError_;       // why the last commit failed
   size_t pending_ = 0;
   uint64_t commits_ = 0;
   bool failing_ = false;  // the last commit failed (logged once until one succeeds)

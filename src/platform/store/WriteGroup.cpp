@@ -4,11 +4,11 @@
 
 namespace rr {
 
-WriteGroup::WriteGroup() : WriteGroup(KeyValueStore::Current()) {}
+WriteGroup::WriteGroup(Unsaved whenUnsaved) : WriteGroup(KeyValueStore::Current(), whenUnsaved) {}
 
-WriteGroup::WriteGroup(KeyValueStore& store)
+WriteGroup::WriteGroup(KeyValueStore& store, Unsaved whenUnsaved)
     : store_(store), exceptionsAtStart_(std::uncaught_exceptions()) {
-  store_.BeginGroup();
+  store_.BeginGroup(whenUnsaved == Unsaved::Refused);
 }
 
 WriteGroup::~WriteGroup() {

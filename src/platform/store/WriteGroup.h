@@ -15,14 +15,20 @@
 // when it goes out of scope, unless Cancel() was called or an exception is leaving the scope: then
 // every value the group wrote is restored and nothing of it reaches the save file. Groups nest; the
 // outermost one commits.
+//
+// When the commit fails (a full disk), a group's writes stay in memory, shown and saved at the next
+// chance, unless it was made with Unsaved::Refused: a purchase that cannot be saved is not made, and
+// the values go back to what they were.
 #include "platform/store/KeyValueStore.h"
 
 namespace rr {
 
 class WriteGroup {
  public:
-  WriteGroup();
-  explicit WriteGroup(KeyValueStore& store);
+  enum class Unsaved { Kept, Refused };
+
+  explicit WriteGroup(Unsaved whenUnsaved = Unsaved::Kept);
+  explicit WriteGroup(KeyValueStore& store, Unsaved whenUnsaved = Unsaved::Kept);
   ~WriteGroup();
   WriteGroup(const WriteGroup&) = delete;
   WriteGroup& operator=(const WriteGroup&) = delete;

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/TempSaveDir.h"
+#include "platform/store/WriteGroup.h"
 
 namespace rr {
 namespace {
@@ -250,6 +251,108 @@ TEST_F(SqliteStoreTest, AFailedCommitKeepsTheChangesAndTheNextFlushSavesThem) {
   EXPECT_EQ(store->GetString("big").size(), size_t{1} << 20);
 }
 
+// Files capped at `bytes` from here on, as on a disk with that much room: SQLite then meets write
+// errors. For a child process only.
+void capFiles(rlim_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit capped{bytes, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &capped);
+}
+
+// A WAL that cannot grow any more is emptied into the database and the commit goes through: the
+// player never learns that the disk was nearly full.
+TEST_F(SqliteStoreTest, ACommitThatFindsTheWalFullCheckpointsAndSaves) {
+  const int code = inChild([&] {
+    auto store = open();
+    if (!store->persistent()) return 10;
+    for (int i = 0; i < 3; ++i) {
+      store->SetString("big", std::string(30000, static_cast<char>('a' + i)));
+      store->Flush();
+    }
+    const auto walBytes = fs::file_size(tmp.save() + "-wal");
+    capFiles(walBytes + 8192);  // room for the database to take the WAL in, not for the WAL to grow
+    store->SetString("big", std::string(30000, 'z'));
+    store->SetInt("coin", 77);
+    store->Flush();
+    if (store->pendingWrites() != 0) return 11;
+    if (store->saving() != KeyValueStore::Saving::Saved) return 12;
+    if (Log::CapturedContains("cannot save to")) return 13;
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  auto store = open();
+  EXPECT_EQ(store->GetInt("coin"), 77);
+  EXPECT_EQ(store->GetString("big"), std::string(30000, 'z'));
+}
+
+// With no room at all: a purchase is not made; earnings wait in memory, the player is told, and what
+// is still unsaved at the exit is named loudly. Nothing that was reported saved is lost.
+TEST_F(SqliteStoreTest, OnAFullDiskPurchasesAreRefusedAndTheExitSaysWhatIsLost) {
+  writeGoodSave();
+  const int code = inChild([&] {
+    auto store = open();
+    if (!store->persistent()) return 10;
+    capFiles(1);
+    {
+      WriteGroup purchase(*store, WriteGroup::Unsaved::Refused);
+      store->SetInt("coin", store->GetInt("coin") - 500);
+      store->Flush();
+      store->SetInt("itemfly", 1);
+      store->Flush();
+    }
+    if (store->GetInt("coin") != 1200 || store->HasKey("itemfly")) return 11;
+    if (!Log::CapturedContains("a purchase could not be saved")) return 12;
+    if (store->saving() != KeyValueStore::Saving::Failing) return 13;
+    {
+      WriteGroup earnings(*store);
+      store->SetInt("coin", store->GetInt("coin") + 40);
+      store->Flush();
+    }
+    if (store->GetInt("coin") != 1240 || store->pendingWrites() != 1) return 14;
+    store.reset();
+    if (!Log::CapturedContains("THE SAVE FAILED: 1 changes could not be written")) return 15;
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(open()->GetInt("coin"), 1200) << "the last saved coins are still there";
+}
+
+// One damaged page no longer costs the whole save: the rows that still read go into the new one.
+TEST_F(SqliteStoreTest, TheRowsOfADamagedSaveThatStillReadAreCarriedOver) {
+  constexpr int kKeys = 400;
+  auto valueOf = [](int i) { return "value " + std::to_string(i) + std::string(100, '.'); };
+  {
+    auto store = open();
+    for (int i = 0; i < kKeys; ++i) store->SetString("key" + std::to_string(1000 + i), valueOf(i));
+    store->Flush();
+  }
+  std::string bytes = TempSaveDir::read(tmp.save());
+  const size_t pages = bytes.size() / 4096;
+  ASSERT_GT(pages, 8u);
+  const size_t page = pages / 2;  // a leaf in the middle of the table
+  for (size_t i = page * 4096; i < (page + 1) * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  TempSaveDir::write(tmp.save(), bytes);
+
+  int carried = 0;
+  {
+    auto store = open();
+    ASSERT_TRUE(store->persistent());
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = "key" + std::to_string(1000 + i);
+      if (!store->HasKey(key)) continue;
+      EXPECT_EQ(store->GetString(key), valueOf(i)) << key;
+      ++carried;
+    }
+  }
+  EXPECT_GT(carried, kKeys * 3 / 4);
+  EXPECT_LT(carried, kKeys);
+  EXPECT_EQ(tmp.filesStartingWith("save-damaged-").size(), 1u);
+  EXPECT_TRUE(Log::CapturedContains("carried " + std::to_string(carried) + " values"));
+  EXPECT_EQ(static_cast<int>(open()->Entries().size()), carried) << "the carried rows are in the new file";
+}
+
 TEST_F(SqliteStoreTest, AGoodSaveThatCannotBeOpenedForNowIsLeftAsItIs) {
   writeGoodSave();
   runSql(tmp.save(), "PRAGMA journal_mode=DELETE;");  // opening must then write to switch it to WAL
@@ -261,7 +364,10 @@ TEST_F(SqliteStoreTest, AGoodSaveThatCannotBeOpenedForNowIsLeftAsItIs) {
     setrlimit(RLIMIT_FSIZE, &full);
     auto store = open();
     if (store->persistent()) return 10;
-    if (!Log::CapturedContains("save file " + tmp.save() + " cannot be opened now (")) return 11;
+    if (!Log::CapturedContains("save file " + tmp.save() + " cannot be written now (")) return 11;
+    // The player still sees what the save holds, and is told that nothing is kept.
+    if (store->GetInt("coin") != 1200 || !store->holdsSave()) return 12;
+    if (store->saving() != KeyValueStore::Saving::ReadOnly) return 13;
     return 0;
   });
   EXPECT_EQ(code, 0);
