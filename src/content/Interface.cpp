@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "runner/Playermuving.h"
 #include "ui/NewHighscore.h"
+#include "ui/SaveNotice.h"
 #include "ui/UImanager.h"
 
 namespace content {
@@ -81,6 +82,14 @@ void BuildQuitPrompt(GameObject& popups, game::UImanager& manager) {
   manager.panelquit = &prompt;
 }
 
+// The strip that says the save is failing, at the top of every screen, the shops' included.
+void BuildSaveNotice(GameObject& canvas) {
+  GameObject& strip = ui::Box("savenotice", canvas, rr::Vec2(0.5f, 1), rr::Vec2(0.5f, 1), rr::Vec2(0, 0), rr::Vec2(1080, 96));
+  ui::Card(strip, rr::Vec4(0.9f, 0.22f, 0.27f, 0.95f), 0);
+  auto& notice = strip.AddComponent<game::SaveNotice>();
+  notice.message = &ui::Label("savenotice_text", strip, rr::Vec2(0.5f), rr::Vec2(0), rr::Vec2(1040, 80), "", 34);
+}
+
 void RegisterInterfaceState() {
   rr::StateDump::Register("flow", [] {
     nlohmann::json j;
@@ -118,6 +127,7 @@ void BuildInterface() {
   BuildMysteryBox(popups, ui);
   BuildQuitPrompt(popups, ui);
   BuildLoadingPanel(canvas, ui);
+  BuildSaveNotice(popups);
   auto& layers = canvas.AddComponent<InterfaceLayers>();
   for (const char* screen : {"panelseleckey", "panellost", "newcoinmaxmung", "paneloading"})
     layers.onTop.emplace_back(canvas.FindChild(screen));

@@ -308,11 +308,12 @@ void Canvatbuyshop::pay(const std::string& name, int price) {
     return;
   }
   {
-    rr::WriteGroup group;
+    rr::WriteGroup group(rr::WriteGroup::Unsaved::Refused);
     select(name);
     d->savecoin(-price);
     grant(name);
   }
+  if (d->Getcoin() == before) return;  // the save failed: nothing was bought
   setCost(kSelected);
   showcointext();
   rr::ui::Text* button = cost.get();

@@ -125,10 +125,11 @@ void payLevel(UImanager& ui, Powerup id) {
   if (price <= 0 || n >= UImanager::kTopLevel || !pays(*d, price)) return;
   const int before = d->Getcoin();
   {
-    rr::WriteGroup group;
+    rr::WriteGroup group(rr::WriteGroup::Unsaved::Refused);  // not saved: not bought
     d->savecoin(-price);
     d->SaveUpgradeLevel(id, 1);
   }
+  if (d->Getcoin() == before) return;  // the save failed: nothing was bought
   rr::GameObject* row = (ui.*PowerupOf(id).shopRow).get();
   ui.loadatherimg(row, n + 1, d->Getprice(n + 1));
   PurchaseVoice::Paid(before, {textOf(ui.txtcoininshop)}, row ? row->FindChild("Slider") : nullptr);
@@ -187,10 +188,11 @@ void UImanager::ClicBuyHoverboardInShop() {
   if (!d || !pays(*d, kHoverboardPrice)) return;
   const int before = d->Getcoin();
   {
-    rr::WriteGroup group;
+    rr::WriteGroup group(rr::WriteGroup::Unsaved::Refused);  // not saved: not bought
     d->savecoin(-kHoverboardPrice);
     d->savevan(1);
   }
+  if (d->Getcoin() == before) return;  // the save failed: nothing was bought
   setNumber(txtkeyinshop, d->getkey());
   setNumber(txtcoininshop, d->Getcoin());
   setCounted(counHoverboard, "You have : ", d->getvan());
@@ -202,10 +204,11 @@ void UImanager::ClicBuyHesdstart() {
   if (!d || !pays(*d, kHeadStartPrice)) return;
   const int before = d->Getcoin();
   {
-    rr::WriteGroup group;
+    rr::WriteGroup group(rr::WriteGroup::Unsaved::Refused);  // not saved: not bought
     d->savecoin(-kHeadStartPrice);
     d->SaveFly(1);
   }
+  if (d->Getcoin() == before) return;  // the save failed: nothing was bought
   setNumber(txtkeyinshop, d->getkey());
   setNumber(txtcoininshop, d->Getcoin());
   setCounted(showyouhaveHeadstar, "You have : ", d->GetFly());
@@ -238,10 +241,11 @@ void UImanager::clicthebtnbuyvan() {
   if (!d || !pays(*d, kHoverboardPrice)) return;
   const int before = d->Getcoin();
   {
-    rr::WriteGroup group;
+    rr::WriteGroup group(rr::WriteGroup::Unsaved::Refused);  // not saved: not bought
     d->savecoin(-kHoverboardPrice);
     d->savevan(1);
   }
+  if (d->Getcoin() == before) return;  // the save failed: nothing was bought
   const int boards = d->getvan();
   setNumber(showvan, boards);
   setNumber(showvan1, boards);
