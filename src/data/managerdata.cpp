@@ -77,6 +77,9 @@ void managerdata::savemuving(int maxmuving) {
   if (read("coinmuving") < maxmuving) write("coinmuving", maxmuving);
 }
 
+int managerdata::GetBoxesOwed() const { return read("boxowed"); }
+void managerdata::SaveBoxesOwed(int value) { add("boxowed", value, true); }
+
 int managerdata::getvan() const { return read("van"); }
 void managerdata::savevan(int value) { add("van", value, true); }
 int managerdata::getsetting() const { return read("setting"); }

@@ -47,6 +47,10 @@ class managerdata : public rr::Component {
   int getmuving() const;
   // Keeps the best score: stores and flushes only a greater one.
   void savemuving(int maxmuving);
+  // Mystery boxes paid for in the shop and not opened yet: the count lands with the payment, and a
+  // box still owed when the game ends is opened at the next start.
+  int GetBoxesOwed() const;
+  void SaveBoxesOwed(int value);
   int getvan() const;
   void savevan(int value);
   int getsetting() const;

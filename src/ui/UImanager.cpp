@@ -20,6 +20,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/engine/Log.h"
 #include "platform/store/WriteGroup.h"
 #include "replay/Ghost.h"
 #include "replay/RunArchive.h"
@@ -120,6 +121,17 @@ void UImanager::Start() {
   showBest(ShowHighscor3D.get());
   SetingInStart();
   getvan = true;
+  openOwedBox();
+}
+
+// A box paid for in an earlier session that ended before it was opened is shown at start, as the
+// shop shows a box just bought.
+void UImanager::openOwedBox() {
+  managerdata* d = data();
+  if (!d || d->GetBoxesOwed() <= 0) return;
+  rr::Log::Info("mystery box: one paid for in an earlier session is opened now");
+  buyitemboxintheshop = true;
+  openbox();
 }
 
 void UImanager::showBest(rr::ui::Text* text) const {
@@ -694,6 +706,8 @@ void UImanager::randumiteminthebox() {
       case 2: d->savevan(3); break;
       default: d->savekey(1); break;
     }
+    // A box from the shop is owed until its prize is paid, in the same commit.
+    if (buyitemboxintheshop) d->SaveBoxesOwed(-1);
   }
   showWidget(yourrandumitembox, true);
   boxPaid_ = true;

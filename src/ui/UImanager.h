@@ -126,6 +126,7 @@ class UImanager : public rr::Component {
 
   // --- The mystery box ---
   void openbox();
+  void openOwedBox();
   void tabtothebox();
   void tabtoclosebox();
   void randumiteminthebox();

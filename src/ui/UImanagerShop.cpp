@@ -222,7 +222,14 @@ void UImanager::ClicBuyMysteryBox() {
   if (rr::GameObject* box = panelbox.get(); box && box->activeInHierarchy()) return;
   if (!d || !pays(*d, kMysteryBoxPrice)) return;
   const int before = d->Getcoin();
-  d->savecoin(-kMysteryBoxPrice);
+  const int owed = d->GetBoxesOwed();
+  {
+    // Paid and owed together: a game that ends before the box is opened opens it at the next start.
+    rr::WriteGroup group(rr::WriteGroup::Unsaved::Refused);
+    d->savecoin(-kMysteryBoxPrice);
+    d->SaveBoxesOwed(1);
+  }
+  if (d->GetBoxesOwed() == owed) return;  // the save failed: nothing was bought
   buyitemboxintheshop = true;
   openbox();
   setNumber(txtkeyinshop, d->getkey());

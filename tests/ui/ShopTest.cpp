@@ -175,6 +175,36 @@ TEST_F(Shop, AMysteryBoxIsPaidAndOpenedAtOnce) {
   EXPECT_TRUE(Shown("panelbox"));
 }
 
+// The box is owed from the moment it is paid: a game that ends before it is opened shows it at the
+// next start, and its prize is paid once.
+TEST_F(Shop, AMysteryBoxPaidButNotOpenedIsOpenedAtTheNextStart) {
+  Coins(500);
+  OpenShop();
+  Press("MysteryBox_buy");
+  EXPECT_EQ(save().GetInt("boxowed"), 1);
+  EXPECT_EQ(data().Getcoin(), 0);
+
+  // The game ends here; the next one starts on the same save.
+  rr::Engine::Shutdown();
+  rr::ui::UiSystem::Install(drawing());
+  BuildToMenu();
+  EXPECT_TRUE(Shown("panelbox"));
+  const int wealth = data().Getcoin() + data().getvan() + data().getkey();
+  Press("btnopenbox");
+  EXPECT_GT(data().Getcoin() + data().getvan() + data().getkey(), wealth);
+  EXPECT_EQ(save().GetInt("boxowed"), 0);
+  GameSeconds(2.1);
+  Press("btnclosebox");
+  Frames(1);
+  EXPECT_FALSE(Shown("panelbox"));
+  EXPECT_TRUE(Shown("panelmain"));
+
+  rr::Engine::Shutdown();
+  rr::ui::UiSystem::Install(drawing());
+  BuildToMenu();
+  EXPECT_FALSE(Shown("panelbox")) << "an opened box is not owed again";
+}
+
 TEST_F(Shop, OneRowIsOpenAtATime) {
   OpenShop();
   Press("imgjetpack");

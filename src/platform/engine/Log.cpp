@@ -65,7 +65,8 @@ void Log::Write(Level level, std::string_view line) {
     if (n > 0) s.fileBytes += n;
     rotateIfFull(s);
   }
-  if (s.capturing) s.captured.emplace_back(p + text);
+  // Tests read back the line as it was given.
+  if (s.capturing) s.captured.emplace_back(std::string(p) + std::string(line));
 }
 
 bool Log::OpenFile(const std::string& path) {
