@@ -118,5 +118,25 @@ TEST_F(FrameOrder, AComponentMadeDuringAFrameStepStartsBeforeItsFirstStepNextFra
   EXPECT_EQ(journal[1], "update");
 }
 
+// A system that adds others while it runs (a web reply handing a picture to the decoder) keeps
+// running where it is; what it added starts at the next frame, in the order it was added.
+TEST_F(FrameOrder, ASystemAddedWhileTheSystemsRunStartsAtTheNextFrame) {
+  std::vector<int> ran;
+  int frame = 0;
+  Engine::AddFrameStartSystem([&] {
+    ran.push_back(0);
+    // Enough of them that the list has to grow while this one runs.
+    if (frame++ == 0)
+      for (int i = 1; i <= 40; ++i) Engine::AddFrameStartSystem([&ran, i] { ran.push_back(i); });
+    ran.push_back(-1);  // this one's own state is still there
+  });
+  Engine::RunFrames(1);
+  EXPECT_EQ(ran, (std::vector<int>{0, -1}));
+  ran.clear();
+  Engine::RunFrames(1);
+  ASSERT_EQ(ran.size(), 42u);
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(ran[static_cast<size_t>(i) + 1], i);
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -23,7 +24,9 @@ struct EngineState {
   std::vector<Ref<Component>> componentQueue, componentBatch;
   std::vector<std::pair<Ref<GameObject>, double>> delayed;
   std::vector<Ref<GameObject>> constructed;
-  std::vector<std::function<void()>> frameStart, inputSystems, frameEnd;
+  // A system may add another while it runs (a reply that hands a picture to the decoder): a deque
+  // keeps the running one in place, and the new one starts at the next frame.
+  std::deque<std::function<void()>> frameStart, inputSystems, frameEnd;
   int constructing = 0;
   size_t components = 0;
   bool quit = false;
@@ -235,20 +238,29 @@ size_t Engine::liveObjects() { return state().all.size(); }
 size_t Engine::liveComponents() { return state().components; }
 const std::vector<Component*>& Engine::visibilityListeners() { return state().visibles; }
 
+namespace {
+
+// The systems there were at the start of the run, in the order they were added.
+void runSystems(std::deque<std::function<void()>>& systems) {
+  for (size_t i = 0, n = systems.size(); i < n && i < systems.size(); ++i) systems[i]();
+}
+
+}  // namespace
+
 void Engine::Frame(double frameTime) {
   EngineState& s = state();
   s.inFrame = true;
   Time::BeginFrame(frameTime);
-  for (auto& system : s.frameStart) system();
+  runSystems(s.frameStart);
   runPhysics();
   Input::BeginFrame();
-  for (auto& system : s.inputSystems) system();
+  runSystems(s.inputSystems);
   startPending();
   runUpdates();
   RoutineScheduler::ResumeFrame();
   runLateUpdates();
   endOfFrame();
-  for (auto& system : s.frameEnd) system();
+  runSystems(s.frameEnd);
   s.inFrame = false;
 }
 
