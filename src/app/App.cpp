@@ -229,6 +229,13 @@ nlohmann::json storeState() {
   return keys;
 }
 
+// Whether what the store holds is on disk: "saved" with nothing unsaved means every value in
+// "store" would be there after a crash.
+nlohmann::json savingState(const SqliteStore& store) {
+  static constexpr const char* kNames[] = {"saved", "failing", "read-only", "not-kept"};
+  return {{"state", kNames[static_cast<int>(store.saving())]}, {"unsaved", store.pendingWrites()}};
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -274,6 +281,7 @@ int Main(int argc, char** argv) {
   DeviceSecret::Ensure(*store);
   if (replaying) SeedStore(replayed, *store);
   StateDump::Register("store", storeState);
+  StateDump::Register("saving", [&store] { return savingState(*store); });
   // Web requests, the phone's services and house adverts; a headless run launches nothing.
   DesktopServices services({.headless = options.headless || replaying || bench,
                             .seed = options.seed,
