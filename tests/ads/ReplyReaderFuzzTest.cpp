@@ -52,7 +52,7 @@ TEST(ReplyReaders, TheAppListReaderGivesTheKnownAnswers) {
        {"com.a", "c"}},
       {"a member of the wrong type reads empty", R"([{"Package":123,"icon":null}])", true, {""}},
       {"escapes", R"([{"Package":"\u00e9\n"}])", true, {"\xc3\xa9\n"}},
-      {"deep nesting holds no app", deep, true, {}},
+      {"nesting deeper than any app list is refused", deep, false, {}},
       {"empty", "", false, {}},
       {"one app, not a list", R"({"Package":"com.a"})", false, {}},
       {"cut short", R"([{"Package":"com.a"},{"Pack)", false, {}},

@@ -470,6 +470,15 @@ bool SqliteStore::attachReadOnly(const std::string& path) {
 void SqliteStore::salvage(sqlite3* db) {
   int64_t appId = 0;
   if (queryInt(db, "PRAGMA application_id", appId) != SQLITE_OK || appId != kApplicationId) return;
+  // Only rows of the game's own table are carried over: one whose key is no longer its key (or a view
+  // in its place) may hold a key twice, and which of the two is the player's cannot be told.
+  int64_t ownTable = 0;
+  if (queryInt(db,
+               "SELECT count(*) FROM sqlite_master m, pragma_table_info('kv') k WHERE m.type = 'table' AND "
+               "m.name = 'kv' AND k.name = 'key' AND k.pk = 1",
+               ownTable) != SQLITE_OK ||
+      ownTable != 1)
+    return;
   // A damaged page stops a walk through the table; walking from both ends reads what lies on either
   // side of it.
   std::map<std::string, StoreValue, std::less<>> rows;
