@@ -31,6 +31,7 @@ serve-web: web
 	python3 tools/web/serve.py --port $(PORT) build-web/game/page
 
 test: build build-asan web
+	cmake --preset default -DRR_WEB_TESTS=ON >/dev/null
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 

@@ -69,7 +69,7 @@ void Ghost::RunStarted() {
   runTime_ = 0;
   nextSample_ = 0;
   taken_.Clear();
-  shownGap_ = -1L << 40;
+  shownGap_ = std::numeric_limits<long>::min();
 }
 
 void Ghost::RunEnded(int score) {

@@ -4,6 +4,7 @@
 // ("+12 m": the best run is 12 m ahead; whole kilometres from 10 km). Every run's trace is taken as
 // it goes; when a run ends as the best, its trace becomes the ghost of the next ones. The player can
 // switch the ghost off in the settings.
+#include <limits>
 #include <string_view>
 
 #include "platform/engine/Component.h"
@@ -58,7 +59,7 @@ class Ghost : public rr::Component {
   float distance_ = 0;    // metres run forward in this run
   float lastZ_ = 0;
   float gap_ = 0;
-  long shownGap_ = -1L << 40;
+  long shownGap_ = std::numeric_limits<long>::min();  // none shown yet
 };
 
 }  // namespace game

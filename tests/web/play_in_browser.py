@@ -49,6 +49,17 @@ class StepFailed(Exception):
     pass
 
 
+def new_best_shown(shot):
+    """The dark card with its gold title on the slate back, and the figure's head in the middle; the
+    card's rows are taken inside its rounded corners, wherever the page's width sets them."""
+    card = (shot.share((80, 70, 460, 78), window.BEST_CARD, 16) > 0.9
+            and shot.share((80, 228, 460, 236), window.BEST_CARD, 16) > 0.9)
+    title = 0.2 < shot.share((55, 85, 485, 118), window.SUN, 30) < 0.8
+    back = shot.share((0, 270, 150, 840), window.SLATE, 16) > 0.95
+    figure = shot.share((225, 380, 315, 460), window.SLATE, 16) < 0.5  # the head, not the back
+    return card and title and back and figure
+
+
 def decode_png(data):
     """8-bit RGB or RGBA PNG to a window.Shot (RGB rows from the top left)."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -177,7 +188,14 @@ class Player:
               const out = {};
               for (const name of FS.readdir("/save")) {
                 if (name === "." || name === "..") continue;
-                const bytes = FS.readFile("/save/" + name);
+                // Only files: SQLite's journal may come and go between the listing and the read.
+                let bytes;
+                try {
+                  if (!FS.isFile(FS.stat("/save/" + name).mode)) continue;
+                  bytes = FS.readFile("/save/" + name);
+                } catch (e) {
+                  continue;
+                }
                 let text = "";
                 for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
                 out[name] = btoa(text);
@@ -210,11 +228,44 @@ class Player:
             time.sleep(0.2)
         raise StepFailed(f"the game drew no frame within {seconds} s")
 
+    def hold_at(self, seconds, timeout=60):
+        """Waits in the page until the game's clock reaches `seconds` and stops its frames there."""
+        held = self.b.run_async("""
+            const [at, done] = arguments;
+            const poll = () => {
+              if (typeof Module !== "undefined" && Module.firstFrameMs && Module._rr_game_seconds() >= at) {
+                Module.pauseMainLoop();
+                done(true);
+              } else {
+                requestAnimationFrame(poll);
+              }
+            };
+            poll();""", seconds, timeout=timeout)
+        if not held:
+            raise StepFailed(f"the game's clock did not reach {seconds} s within {timeout} s")
+
+    def held_until(self, step, what, test, start, end, every=0.1):
+        """A screen that shows for a moment, less than a screenshot may take on a busy machine: the
+        game is held still at steps of its clock from `start` to `end` until `test` passes on it."""
+        at, shot = start, None
+        while at < end:
+            self.hold_at(at)
+            shot = self.grab()
+            self.go_on()
+            if test(shot):
+                return shot
+            at += every
+        if shot:
+            shot.save_png(os.path.join(self.out, f"failed-{step}.png"))
+        raise StepFailed(f"step '{step}': {what} did not show from {start:.1f} s to {end:.1f} s of the game's clock")
+
+    def go_on(self):
+        self.b.run("Module.resumeMainLoop()")
+
 
 def play(p):
     p.b.open(p.url)
-    p.game_started()
-    shot = p.wait_for("loading", "the loading screen", window.loading_shown, 30)
+    shot = p.held_until("loading", "the loading screen and its filling bar", window.loading_shown, 0.1, 3)
     p.keep(shot, "loading")
     p.say("loading screen up")
     shot = p.wait_for("menu", "the main menu's PLAY button", lambda shot: window.menu_shown(p, shot), 120,
@@ -257,10 +308,12 @@ def play(p):
     p.keep(best_shot, "right")
     p.say(f"swiped right {swiped:.2f} s into the run: the runner moved {best:.0f} px")
 
-    shot = p.wait_for("revive", "the revive offer after the crash", window.revive_shown, 30)
+    # The train on the right ends the run 6.2 s in; the offer stands a few seconds.
+    shot = p.held_until("revive", "the revive offer after the crash", window.revive_shown, tapped + 6.0,
+                        tapped + 14, every=0.25)
     p.keep(shot, "revive")
     p.say("crashed into the train on the right; the revive offer is up, letting it run out")
-    shot = p.wait_for("new-best", "the new best score", window.new_best_shown, 30)
+    shot = p.wait_for("new-best", "the new best score", new_best_shown, 30)
     p.keep(shot, "new-best")
     p.say("new best shown")
 
