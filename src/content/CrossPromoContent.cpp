@@ -6,10 +6,13 @@
 #include "ads/crossPromo_pannel.h"
 #include "ads/crossPromo_splashAd.h"
 #include "ads/crosspromobanner.h"
+#include "ads/crosspromostart.h"
 #include "content/InterfaceKit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TextureRegistry.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "ui/DonDestroi.h"
 
 namespace content {
 
@@ -18,6 +21,8 @@ namespace {
 using rr::GameObject;
 using rr::Vec2;
 namespace names = crosspromo_names;
+
+constexpr int kLaunchSplashOrder = 800;
 
 // " 2", " 3", … for the second and later copies of one view.
 std::string suffix(int& made) {
@@ -111,7 +116,7 @@ void buildSplash(GameObject& root) {
   icon.setRaycastTarget(false);
   rr::ui::Text& title = ui::Label(names::kSplashName + s, root, Vec2(0.5f), Vec2(120, -300), Vec2(560, 120), "", 64);
   rr::ui::Button& close =
-      ui::Press(names::kSplashClose + s, root, Vec2(1, 1), Vec2(-110, -110), Vec2(140, 140), "X", 70, ui::colour::kBerry);
+      ui::Press(names::kSplashClose + s, root, Vec2(1, 1), Vec2(-110, -300), Vec2(140, 140), "X", 70, ui::colour::kBerry);
 
   auto& splash = root.AddComponent<game::crossPromo_splashAd>();
   splash.button = rr::Ref<rr::ui::Image>(picture);
@@ -144,6 +149,23 @@ const std::vector<int>& CrossPromoBannerBackgrounds() {
   }
   return ids;
 }
+
+void BuildLaunchCrossPromotion() {
+  GameObject& canvas = GameObject::Create("CrossPromoCanvas");
+  // Over every screen of the game, under the house adverts.
+  canvas.AddComponent<rr::ui::Canvas>().setSortingOrder(kLaunchSplashOrder);
+  canvas.AddComponent<game::DonDestroi>();
+  rr::Instantiate(CrossPromoSplashPrefab(), &canvas);
+  GameObject::Create("crosspromostart").AddComponent<game::crosspromostart>();
+}
+
+// In the menu's top right corner, beside the best score.
+void PlaceCrossPromoIcon(GameObject& menu) {
+  GameObject& icon = rr::Instantiate(CrossPromoIconPrefab(), &menu);
+  rr::ui::RectTransform::Of(icon).Place(Vec2(1, 1), Vec2(1, 1), Vec2(-30, -200), Vec2(180, 180));
+}
+
+void PlaceCrossPromoBanner(GameObject& panel) { rr::Instantiate(CrossPromoBannerPrefab(), &panel); }
 
 rr::Prefab CrossPromoPanelPrefab() { return {"crosspromo", &buildPanel}; }
 rr::Prefab CrossPromoBannerPrefab() { return {"crosspromobanner", &buildBanner}; }

@@ -13,6 +13,13 @@ rr::Prefab CrossPromoBannerPrefab();
 rr::Prefab CrossPromoSplashPrefab();
 rr::Prefab CrossPromoIconPrefab();
 
+// Where the views stand in the game: the splash on a canvas of its own made in the loading scene,
+// kept across the scene load until the player closes it, with the maker's own advert asked for 3 s
+// into the launch; the corner icon on the main menu; the banner strip along the pause panel's foot.
+void BuildLaunchCrossPromotion();
+void PlaceCrossPromoIcon(rr::GameObject& menu);
+void PlaceCrossPromoBanner(rr::GameObject& panel);
+
 // Widget names of the first copy of each; later copies add " 2", " 3", … so names stay unique.
 namespace crosspromo_names {
 inline constexpr const char* kPanel = "crosspromo";

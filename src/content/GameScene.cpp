@@ -16,8 +16,10 @@
 #include "content/ShopPanel.h"
 #include "content/TutorialHints.h"
 #include "content/SocialPanels.h"
+#include "content/StartLine.h"
 #include "content/Track.h"
 #include "content/sound/SoundObjects.h"
+#include "ads/banner.h"
 #include "data/managerdata.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -40,6 +42,7 @@ void BuildGameScene() {
   BuildTrack();
   BuildIntroStretch();
   BuildPickups(runner);
+  BuildStartLine();
   BuildSkyline(runner);
   BuildChaserAndCamera(runner);
   BuildInterface();
@@ -50,6 +53,8 @@ void BuildGameScene() {
   BuildPausePanel();
   BuildTutorialHints();
   BuildAds();
+  // The banner is up from the scene's start (its loading bar and menu) until a run hides it.
+  rr::GameObject::Create("banner").AddComponent<game::banner>();
   game::Autoplay::AddIfEnabled();
 }
 

@@ -1,6 +1,7 @@
 #include "content/LoadingScene.h"
 
 #include "content/AdsContent.h"
+#include "content/CrossPromoContent.h"
 #include "content/InterfaceKit.h"
 #include "content/IntroTitle.h"
 #include "platform/engine/Camera.h"
@@ -39,6 +40,7 @@ void BuildLoadingScene() {
   rr::ui::Text& percent = Label("progressText", panel, Vec2(0.5f, 0.22f), Vec2(0, 100), Vec2(600, 90), "0%", 70, c::kWhite);
 
   BuildIntroTitle(canvas);
+  BuildLaunchCrossPromotion();
 
   auto& loading = GameObject::Create("Loading").AddComponent<game::Loading>();
   loading.slider = &fill;

@@ -2,6 +2,7 @@
 
 #include "content/InterfaceKit.h"
 #include "content/MysteryBoxRig.h"
+#include "content/sound/SoundCue.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -69,6 +70,8 @@ void BuildMysteryBox(GameObject& popups, game::UImanager& ui) {
 
   ui.yourrandumitembox = &Label("yourrandumitembox", panel, Vec2(0.5f, 0), Vec2(0, 560), Vec2(1000, 130), "", 100,
                                 c::kSun);
+  // The prize shows with the pickup's chime.
+  ui.yourrandumitembox->gameObject().AddComponent<SoundCue>();
   ui.yourrandumitembox->gameObject().SetActive(false);
   ui.showtexbox = &Label("showtexbox", panel, Vec2(0.5f, 0), Vec2(0, 450), Vec2(1000, 80), "Tap the box to open it!",
                          54, c::kWhite, false);

@@ -1,10 +1,14 @@
 #include "content/Panels.h"
 
+#include "content/CrossPromoContent.h"
 #include "content/InterfaceKit.h"
 #include "content/SelectedCharacterPicture.h"
 #include "data/managerdata.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "track/goodCPU.h"
+#include "ui/MainMenuScript.h"
+#include "ui/ShowCcterlost.h"
 
 namespace content {
 
@@ -60,6 +64,24 @@ class ReviveButtonLook final : public rr::Component {
   bool affordable_ = false;
 };
 
+// The score panel's back leaves a window at the lower left, beside the buttons, where the selected
+// character stands in front of the lens.
+void ScoreBack(GameObject& panel) {
+  constexpr float kWide = 190, kFoot = 150, kTop = 560;
+  auto piece = [&panel](const char* name) -> rr::ui::RectTransform& {
+    GameObject& o = GameObject::Create(name, &panel);
+    Card(o, Rgb(c::kNight), 0);
+    return rr::ui::RectTransform::Of(o);
+  };
+  piece("lost_back").Stretch(Vec2(kWide, 0), Vec2(0));
+  rr::ui::RectTransform& upper = piece("lost_backleft");
+  upper.SetAnchors(Vec2(0), Vec2(0, 1));
+  upper.setPivot(Vec2(0));
+  upper.setAnchoredPosition(Vec2(0, kTop));
+  upper.setSizeDelta(Vec2(kWide, -kTop));
+  piece("lost_backfoot").Place(Vec2(0), Vec2(0), Vec2(0), Vec2(kWide, kFoot));
+}
+
 }  // namespace
 
 void BuildLoadingPanel(GameObject& canvas, game::UImanager& ui) {
@@ -96,7 +118,10 @@ void BuildMainMenu(GameObject& canvas, game::UImanager& ui) {
 
   rr::ui::Button& play = Press("btnplay", menu, Vec2(0.5f, 0), Vec2(0, 290), Vec2(660, 210), "PLAY", 120, c::kLeaf);
   ui.btnplay = &play;
+  auto& script = play.gameObject().AddComponent<game::MainMenuScript>();
+  play.AddListener([&script] { script.PlayBtn(); });
   play.AddListener([&ui] { ui.play(); });
+  PlaceCrossPromoIcon(menu);
 }
 
 void BuildRevivePanel(GameObject& canvas, game::UImanager& ui) {
@@ -137,8 +162,12 @@ void BuildRevivePanel(GameObject& canvas, game::UImanager& ui) {
 }
 
 void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
-  GameObject& panel = Panel("panellost", canvas, Rgb(c::kNight));
+  GameObject& panel = Panel("panellost", canvas, Rgb(0, 0));
+  ScoreBack(panel);
   ui.panellost = &panel;
+  // The selected character stands by the panel while it shows. The panel is hidden when the scene
+  // loads, so even its first showing is the game's own.
+  panel.AddComponent<game::ShowCcterlost>().intshow = true;
   Label("lost_title", panel, Vec2(0.5f, 1), Vec2(0, -170), Vec2(1000, 150), "RUN OVER", 130, c::kSun);
   // The character the run was played with, beside the best.
   GameObject& runner = Box("lost_runner", panel, Vec2(0.5f, 1), Vec2(0.5f), Vec2(-400, -340), Vec2(190));

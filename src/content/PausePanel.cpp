@@ -1,6 +1,7 @@
 #include "content/PausePanel.h"
 
 #include "audio/Soundmanager.h"
+#include "content/CrossPromoContent.h"
 #include "content/InterfaceKit.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
@@ -60,6 +61,7 @@ void BuildPausePanel() {
   rr::ui::Button& settings = Press("btnpausesetting", panel, Vec2(0.5f), Vec2(0, -270), Vec2(700, 170), "SETTINGS", 66,
                                    c::kSea);
   rr::ui::Button& home = Press("btnpausehome", panel, Vec2(0.5f), Vec2(0, -480), Vec2(700, 170), "HOME", 66, c::kBerry);
+  PlaceCrossPromoBanner(panel);
 
   GameObject& wait = Panel("showtextwhait", *canvas, Rgb(0, 0));
   auto& delay = wait.AddComponent<rr::Animator>();

@@ -56,7 +56,10 @@ rr::GameObject& marker(const char* name) {
 
 void BuildPickups(rr::GameObject& runner) {
   rr::GameObject::Create("Manageritem").AddComponent<game::Manageritem>();
-  if (auto* p = runner.GetComponent<game::Playermuving>()) p->destroicoin = CoinFlash();
+  if (auto* p = runner.GetComponent<game::Playermuving>()) {
+    p->destroicoin = CoinFlash();
+    p->effectdie = DeathBurst();
+  }
 
   auto& main = volume("goodCPU", kGoneBehind, kWakeAhead).AddComponent<game::goodCPU>();
   main.bum = marker("bum");

@@ -14,6 +14,7 @@
 #include "track/Cotdien.h"
 #include "track/Intheitem.h"
 #include "track/Shipmuving.h"
+#include "track/coin.h"
 
 namespace content {
 
@@ -486,6 +487,21 @@ rr::Prefab Coin() {
             // Asleep and unseen until the proximity volume reaches it.
             spin.SetActive(false);
             coin.AddComponent<game::Chekdestroi>().setEnabled(false);
+          }};
+}
+
+rr::MeshId CoinLook() { return SharedMesh(gCoin, coinMesh); }
+
+rr::Prefab StartCoin() {
+  return {"startcoin", [](rr::GameObject& coin) {
+            coin.setTag("coin");
+            auto& volume = coin.AddComponent<rr::SphereCollider>();
+            volume.setIsTrigger(true);
+            volume.setRadius(0.5f);
+            rr::GameObject& spin = rr::GameObject::Create("Coincon", &coin);
+            auto& r = spin.AddComponent<rr::MeshRenderer>(CoinLook(), rr::Material{});
+            r.material.emission = Vec3(0.35f, 0.25f, 0.0f);
+            coin.AddComponent<game::coin>().rotaychidcoimian = &spin;
           }};
 }
 

@@ -30,6 +30,10 @@ rr::Prefab BridgeLeft();
 rr::Prefab BridgeRight();
 rr::Prefab PowerPole();
 rr::Prefab Coin();
+// A coin laid with the scene that spins at once and stays in view (the start line's).
+rr::Prefab StartCoin();
+// The coin's look alone, for the medallions over the start.
+rr::MeshId CoinLook();
 rr::Prefab Item(TrackItem item);
 // The mesh an item of this kind shows on the track (shared by every copy).
 rr::MeshId ItemMesh(TrackItem item);

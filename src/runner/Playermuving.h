@@ -135,6 +135,7 @@ class Playermuving : public rr::Component {
   // --- Contacts, stumbles and death (PlayermuvingContacts.cpp) ---
   float positionchekdowcameray = 0;  // the runner's height when it last left a train roof
   rr::Prefab destroicoin;            // content: the flash left where a coin was taken
+  rr::Prefab effectdie;              // content: the burst where the run ends
 
   void OnCollisionEnter(const rr::Collision& other) override;
   void OnCollisionStay(const rr::Collision& other) override;

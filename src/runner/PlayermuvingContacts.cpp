@@ -287,6 +287,7 @@ rr::Routine Playermuving::delayanimationwentouchtheship() {
 // Death and the catch
 
 void Playermuving::enterthedie() {
+  if (effectdie) rr::Instantiate(effectdie, transform().position(), transform().rotation());
   setVelocity({0, 0, 0});
   setCameraHeight(3);
   isplay = false;

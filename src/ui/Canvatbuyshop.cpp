@@ -11,6 +11,7 @@
 #include "platform/store/WriteGroup.h"
 #include "track/rotaychilditem.h"
 #include "ui/PurchaseVoice.h"
+#include "ui/UImanager.h"
 
 namespace game {
 
@@ -318,6 +319,7 @@ void Canvatbuyshop::pay(const std::string& name, int price) {
   showcointext();
   rr::ui::Text* button = cost.get();
   PurchaseVoice::Paid(before, {cointxt.get()}, button ? &button->gameObject() : nullptr);
+  if (UImanager* ui = UImanager::uimanager) ui->showBalances();
 }
 
 }  // namespace game

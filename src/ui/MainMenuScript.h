@@ -1,6 +1,7 @@
 #pragma once
 // A menu's play button that leads to the play scene: it has an advert loaded while the menu shows
-// and shows it on the way out.
+// and shows it on the way out. On the game scene's own menu, which is where runs are played, it
+// notes the tap and leaves the run to start where it is.
 #include "platform/engine/Component.h"
 
 namespace game {

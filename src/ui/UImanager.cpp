@@ -234,11 +234,17 @@ void UImanager::awakemainmenu() {
   show(showbuyvaninthemain, false);
   show(showsetting, false);
   show(panelmain, true);
+  showBalances();
+}
+
+void UImanager::showBalances() {
   const int boards = data() ? data()->getvan() : 0;
   setNumber(showvan, boards);
   setNumber(showvan1, boards);
   setNumber(showcoin, coins());
   setNumber(showkey, keys());
+  setNumber(txtkeyinshop, keys());
+  setNumber(txtcoininshop, coins());
 }
 
 void UImanager::MainMenuAdShw() { Monotization::LoadAds(); }
@@ -709,6 +715,7 @@ void UImanager::randumiteminthebox() {
     // A box from the shop is owed until its prize is paid, in the same commit.
     if (buyitemboxintheshop) d->SaveBoxesOwed(-1);
   }
+  showBalances();
   showWidget(yourrandumitembox, true);
   boxPaid_ = true;
 }

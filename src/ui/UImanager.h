@@ -98,6 +98,9 @@ class UImanager : public rr::Component {
   void Again();
   rr::Routine Loadingonthestart();
   void awakemainmenu();
+  // The balances on the menu's chips and the shop's header, as the store has them now (after a
+  // purchase in either shop, or a prize).
+  void showBalances();
   void play();
   rr::Routine Playdelay();
   void Geetcoin();

@@ -132,6 +132,7 @@ void payLevel(UImanager& ui, Powerup id) {
   if (d->Getcoin() == before) return;  // the save failed: nothing was bought
   rr::GameObject* row = (ui.*PowerupOf(id).shopRow).get();
   ui.loadatherimg(row, n + 1, d->Getprice(n + 1));
+  ui.showBalances();
   PurchaseVoice::Paid(before, {textOf(ui.txtcoininshop)}, row ? row->FindChild("Slider") : nullptr);
 }
 
@@ -193,8 +194,7 @@ void UImanager::ClicBuyHoverboardInShop() {
     d->savevan(1);
   }
   if (d->Getcoin() == before) return;  // the save failed: nothing was bought
-  setNumber(txtkeyinshop, d->getkey());
-  setNumber(txtcoininshop, d->Getcoin());
+  showBalances();
   setCounted(counHoverboard, "You have : ", d->getvan());
   PurchaseVoice::Paid(before, {textOf(txtcoininshop)}, objectOf(counHoverboard));
 }
@@ -209,8 +209,7 @@ void UImanager::ClicBuyHesdstart() {
     d->SaveFly(1);
   }
   if (d->Getcoin() == before) return;  // the save failed: nothing was bought
-  setNumber(txtkeyinshop, d->getkey());
-  setNumber(txtcoininshop, d->Getcoin());
+  showBalances();
   setCounted(showyouhaveHeadstar, "You have : ", d->GetFly());
   PurchaseVoice::Paid(before, {textOf(txtcoininshop)}, objectOf(showyouhaveHeadstar));
 }
@@ -232,8 +231,7 @@ void UImanager::ClicBuyMysteryBox() {
   if (d->GetBoxesOwed() == owed) return;  // the save failed: nothing was bought
   buyitemboxintheshop = true;
   openbox();
-  setNumber(txtkeyinshop, d->getkey());
-  setNumber(txtcoininshop, d->Getcoin());
+  showBalances();
   PurchaseVoice::Paid(before, {textOf(txtcoininshop)}, nullptr);
 }
 
@@ -253,11 +251,7 @@ void UImanager::clicthebtnbuyvan() {
     d->savevan(1);
   }
   if (d->Getcoin() == before) return;  // the save failed: nothing was bought
-  const int boards = d->getvan();
-  setNumber(showvan, boards);
-  setNumber(showvan1, boards);
-  setNumber(showcoin, d->Getcoin());
-  setNumber(showkey, d->getkey());
+  showBalances();
   PurchaseVoice::Paid(before, {textOf(showcoin)}, objectOf(showvan));
 }
 

@@ -10,6 +10,8 @@ namespace content {
 class SoundClips {
  public:
   static constexpr int kSampleRate = 22050;
+  // The coin's chime, on the sound manager's "coin" and on every coin flash alike.
+  static constexpr float kCoinVolume = 0.55f;
 
   // The clips, made on the first call and kept for the life of the program.
   static const SoundClips& Get();

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/ui/Button.h"
 
 namespace content {
 namespace {
@@ -25,7 +26,7 @@ void AddSoundChildren(rr::GameObject& manager) {
   addSound(manager, "backgroud", clips.music, 0.45f, true);
   addSound(manager, "police", clips.police, 0.55f);
   addSound(manager, "slide", clips.swipe, 0.5f);
-  addSound(manager, "coin", clips.coin, 0.55f);
+  addSound(manager, "coin", clips.coin, SoundClips::kCoinVolume);
   addSound(manager, "rung", clips.rumble, 0.8f);
   addSound(manager, "Getitem", clips.item, 0.7f);
   addSound(manager, "Uiclick", clips.click, 0.6f);
@@ -39,6 +40,10 @@ rr::GameObject& BuildSoundManager(rr::GameObject* parent) {
   AddSoundChildren(manager);
   manager.AddComponent<game::Soundmanager>();
   rr::Engine::EndConstruction();
+  // Every button of the game clicks, under the sound setting.
+  rr::ui::Button::SetClickFeedback([] {
+    if (game::Soundmanager* sound = game::Soundmanager::soundmanager) sound->OpenSoundClic();
+  });
   return manager;
 }
 

@@ -11,7 +11,8 @@ namespace content {
 // "PlayAgian" and "newhighscore" under `manager`.
 void AddSoundChildren(rr::GameObject& manager);
 
-// The scene's sound manager: an object named "Soundmanager" with its children and the component.
+// The scene's sound manager: an object named "Soundmanager" with its children and the component;
+// from then on every button's click plays its click sound.
 rr::GameObject& BuildSoundManager(rr::GameObject* parent = nullptr);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/audio/SoundRecord.h"
 
 namespace rr {
 namespace {
@@ -37,6 +38,7 @@ void AudioSource::Play() {
   time_ = 0.f;
   playing_ = true;
   paused_ = false;
+  SoundRecord::Note(*this);
   startVoice();
 }
 

@@ -3,6 +3,14 @@
 #include "platform/engine/ui/UiSystem.h"
 
 namespace rr::ui {
+namespace {
+std::function<void()>& clickFeedback() {
+  static std::function<void()> feedback;
+  return feedback;
+}
+}  // namespace
+
+void Button::SetClickFeedback(std::function<void()> feedback) { clickFeedback() = std::move(feedback); }
 
 void Button::AddListener(std::function<void()> onClick) {
   if (!onClick) return;
@@ -25,6 +33,7 @@ void Button::Click() {
   if (clicking_) return;  // a listener that clicks its own button does not recurse
   clicking_ = true;
   ++clicks_;
+  if (const auto& feedback = clickFeedback()) feedback();
   for (size_t i = 0; i < listeners_.size() && !removeAfterClick_; ++i) listeners_[i]();
   clicking_ = false;
   if (removeAfterClick_) {

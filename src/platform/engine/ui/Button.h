@@ -16,8 +16,12 @@ class Button : public PointerTarget {
   void RemoveAllListeners();
   size_t listenerCount() const { return listeners_.size() + pending_.size(); }
 
-  // Runs the listeners (a press by name from a script, or a release over the button).
+  // Runs the listeners (a press by name from a script, or a release over the button), after the
+  // feedback that every click gives.
   void Click();
+  // What every button's click does first, whichever button it is (the game plays its click sound);
+  // none by default.
+  static void SetClickFeedback(std::function<void()> feedback);
   bool pressed() const { return pressed_; }
   uint64_t clicks() const { return clicks_; }
 
