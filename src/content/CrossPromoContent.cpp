@@ -156,7 +156,8 @@ void BuildLaunchCrossPromotion() {
   canvas.AddComponent<rr::ui::Canvas>().setSortingOrder(kLaunchSplashOrder);
   canvas.AddComponent<game::DonDestroi>();
   rr::Instantiate(CrossPromoSplashPrefab(), &canvas);
-  GameObject::Create("crosspromostart").AddComponent<game::crosspromostart>();
+  // On the kept canvas, so that its 3 s wait outlives a quick load.
+  GameObject::Create("crosspromostart", &canvas).AddComponent<game::crosspromostart>();
 }
 
 // In the menu's top right corner, beside the best score.

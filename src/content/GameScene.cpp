@@ -24,6 +24,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "runner/Autoplay.h"
+#include "ui/Pausegame.h"
 
 namespace content {
 
@@ -38,6 +39,8 @@ void BuildGameScene() {
   BuildData();
   BuildSoundManager();
   rr::GameObject& runner = BuildRunner();
+  // A tap on the runner notes a line in the log, for whoever looks into the input.
+  runner.AddComponent<game::Pausegame>();
   RegisterRunnerState();
   BuildTrack();
   BuildIntroStretch();

@@ -121,7 +121,8 @@ void buildPainter() {
   box.setSize({kTrackWidth, 6, 2 * kSprayReach});
   box.setCenter({0, 3 + kGroundTop, 0});
   reach.AddComponent<game::paintcans>().PHUN = &spray;
-  follower("pain", {1, 1.8f, 1}, 0);
+  // At the runner's feet, so that a tap on the runner reaches the runner.
+  follower("pain", {1, 0.4f, 1}, 0);
 }
 
 }  // namespace

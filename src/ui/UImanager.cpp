@@ -13,7 +13,9 @@
 #include "chaser/emty.h"
 #include "chaser/folow.h"
 #include "data/managerdata.h"
+#include "platform/engine/AssetCache.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
@@ -300,8 +302,17 @@ rr::Routine UImanager::Playdelay() {
 }
 
 void UImanager::Update() {
+  clearCacheNow();
   if (Playermuving::player && Playermuving::isplay) showHud();
   showFrameRate();
+}
+
+void UImanager::clearCacheNow() {
+  cahe += rr::Time::deltaTime();
+  if (cahe <= kCacheClearSeconds) return;
+  const size_t dropped = rr::AssetCache::ClearUnused();
+  if (dropped > 0) rr::Log::Info("asset cache: " + std::to_string(dropped) + " unused assets dropped");
+  cahe = 0;
 }
 
 void UImanager::showHud() {

@@ -54,6 +54,8 @@ class UImanager : public rr::Component {
   bool calll = false;    // play-again may run
   bool alowcall = true;  // a game over may open the revive countdown
   float deltaTime = 0;   // smoothed frame time for the frame-rate text
+  float cahe = 0;        // seconds since the engine's asset cache was last cleared
+  static constexpr float kCacheClearSeconds = 60;
 
   // --- Content: game over, revive and score panels ---
   rr::Ref<rr::GameObject> panelseleckey;
@@ -213,6 +215,7 @@ class UImanager : public rr::Component {
   void setMetersShown(bool visible);
   void showHud();
   void showFrameRate();
+  void clearCacheNow();
   void speedUp();
   void revive();
   void timeUp();

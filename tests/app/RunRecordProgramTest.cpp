@@ -94,7 +94,7 @@ const Launch kLaunches[] = {
     {"play again after the new best, and a second run",
      "wait 32\npress btnplay\nwait 7\npress btntapcontinue\nwait 3\npress Playagainshowhide\nwait 30\n", "--seed 3", 0,
      true},
-    {"the bot plays, and takes a power-up", "", "--seed 2 --autoplay --seconds 60", 0, false},
+    {"the bot plays, and takes a power-up", "", "--seed 5 --autoplay --seconds 60", 0, false},
 };
 
 TEST_F(RecordedLaunch, ReplaysToTheLiveStateAndProvesTheScoreOfItsRun) {

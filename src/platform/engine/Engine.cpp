@@ -4,10 +4,12 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Ray.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -255,6 +257,7 @@ void Engine::Frame(double frameTime) {
   runPhysics();
   Input::BeginFrame();
   runSystems(s.inputSystems);
+  dispatchClick();
   startPending();
   runUpdates();
   RoutineScheduler::ResumeFrame();
@@ -262,6 +265,15 @@ void Engine::Frame(double frameTime) {
   endOfFrame();
   runSystems(s.frameEnd);
   s.inFrame = false;
+}
+
+// A press that no widget took clicks whatever collider lies under it in the main camera's view.
+void Engine::dispatchClick() {
+  if (!Input::GetMouseButtonDown(0) || Input::pressTakenByUi()) return;
+  const Camera* camera = Camera::main();
+  if (!camera) return;
+  const Ray ray = camera->ScreenPointToRay(Input::mousePosition());
+  PhysicsWorld::DispatchClick(ray.origin, ray.direction);
 }
 
 void Engine::RunFrames(int frames) {

@@ -72,6 +72,7 @@ class Engine {
   static void runDestroyHooks(GameObject& o);
   static void FreeObject(GameObject& o);
   static void runPhysics();
+  static void dispatchClick();
   static void startPending();
   static void runUpdates();
   static void runLateUpdates();

@@ -143,6 +143,28 @@ size_t AudioDevice::voicesInUse() {
 
 size_t AudioDevice::uploadedClips() { return state().buffers.size(); }
 
+size_t AudioDevice::ReleaseUnusedClips() {
+  auto& buffers = state().buffers;
+  size_t released = 0;
+  for (size_t i = 0; i < buffers.size();) {
+    if (buffers[i].first.use_count() > 1) {
+      ++i;
+      continue;
+    }
+    alGetError();
+    alDeleteBuffers(1, &buffers[i].second);
+    // A buffer OpenAL still plays from stays.
+    if (alGetError() != AL_NO_ERROR) {
+      ++i;
+      continue;
+    }
+    buffers[i] = std::move(buffers.back());
+    buffers.pop_back();
+    ++released;
+  }
+  return released;
+}
+
 void AudioDevice::Register(AudioSource& source) {
   auto& sources = state().sources;
   source.registryIndex_ = sources.size();

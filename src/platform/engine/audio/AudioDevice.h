@@ -35,6 +35,9 @@ class AudioDevice {
   static size_t sourceCount();
   static size_t voicesInUse();
   static size_t uploadedClips();
+  // Deletes the uploaded copies of clips that only the device still holds (no source has them);
+  // returns how many went.
+  static size_t ReleaseUnusedClips();
 
   // The sources' side.
   static void Register(AudioSource& source);
