@@ -3,85 +3,28 @@
 // so the playing happens in a fresh copy of this test program with the backend chosen in its
 // environment.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "platform/engine/AssetCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/audio/AudioSource.h"
-
-extern char** environ;
+#include "support/WaveOutput.h"
 
 namespace rr {
 namespace {
 
 constexpr float kToneHz = 440.f;
 constexpr float kToneSeconds = 0.6f;
-
-// The WAV file's samples, as floats in -1 … 1, first channel only.
-struct Wave {
-  int rate = 0;
-  int channels = 0;
-  std::vector<float> samples;
-};
-
-bool readWave(const std::string& path, Wave& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto u16 = [&](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
-  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[8], "WAVE", 4) != 0) {
-    error = "not a RIFF/WAVE file (" + std::to_string(bytes.size()) + " bytes)";
-    return false;
-  }
-  uint32_t format = 0, bits = 0;
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    const uint32_t size = u32(at + 4);
-    const size_t body = at + 8;
-    if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
-      format = u16(body);
-      out.channels = static_cast<int>(u16(body + 2));
-      out.rate = static_cast<int>(u32(body + 4));
-      bits = u16(body + 14);
-      if (format == 0xFFFE) format = u16(body + 24);  // the extensible form names the real one inside
-    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      const size_t end = std::min(bytes.size(), body + size);
-      const size_t frame = static_cast<size_t>(out.channels) * bits / 8;
-      if (frame == 0) break;
-      for (size_t p = body; p + frame <= end; p += frame) {
-        float v = 0;
-        if (format == 3 && bits == 32) std::memcpy(&v, &bytes[p], 4);
-        else if (format == 1 && bits == 16) v = static_cast<int16_t>(u16(p)) / 32768.f;
-        else if (format == 1 && bits == 8) v = (static_cast<int>(bytes[p]) - 128) / 128.f;
-        else if (format == 1 && bits == 32) v = static_cast<int32_t>(u32(p)) / 2147483648.f;
-        else {
-          error = "unexpected sample format " + std::to_string(format) + "/" + std::to_string(bits);
-          return false;
-        }
-        out.samples.push_back(v);
-      }
-      return true;
-    }
-    at = body + size + (size & 1);
-  }
-  error = "no data chunk";
-  return false;
-}
 
 // The child: plays a tone on the device its environment chose, in real time, and closes it. With
 // RR_AUDIO_WAVE_CHILD=late the tone starts before the device opens, as the window's first sounds
@@ -116,6 +59,13 @@ TEST(AudioWaveChild, PlaysAToneOnTheConfiguredDevice) {
   }
   EXPECT_FALSE(source.isPlaying()) << "the tone never ended";
   EXPECT_GT(last, kToneSeconds * 0.5f);
+  // The asset cache's clear lets the tone's upload go once no source holds the clip, not before.
+  EXPECT_EQ(AudioDevice::uploadedClips(), 1u);
+  EXPECT_EQ(AssetCache::ClearUnused(), 0u) << "the source still holds the tone";
+  Engine::Destroy(&source.gameObject());
+  Engine::RunFrames(1);
+  EXPECT_EQ(AssetCache::ClearUnused(), 1u);
+  EXPECT_EQ(AudioDevice::uploadedClips(), 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   Engine::Shutdown();
   AudioDevice::Close();
@@ -128,30 +78,14 @@ TEST(AudioWave, RendersTheClipIntoTheWaveFile) {
         std::filesystem::temp_directory_path() / ("railrush-wave-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string wav = (dir / "out.wav").string();
-    const std::string conf = (dir / "alsoft.conf").string();
-    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
+    ASSERT_EQ(test::RunWithWaveOutput("AudioWaveChild.PlaysAToneOnTheConfiguredDevice",
+                                      std::string("RR_AUDIO_WAVE_CHILD=") + mode, wav),
+              0)
+        << "the playing process failed";
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.emplace_back(*e);
-    env.push_back("ALSOFT_CONF=" + conf);
-    env.push_back("ALSOFT_DRIVERS=wave");
-    env.push_back(std::string("RR_AUDIO_WAVE_CHILD=") + mode);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=AudioWaveChild.PlaysAToneOnTheConfiguredDevice";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the playing process failed";
-
-    Wave w;
+    test::Wave w;
     std::string error;
-    ASSERT_TRUE(readWave(wav, w, error)) << error;
+    ASSERT_TRUE(test::ReadWave(wav, w, error)) << error;
     std::filesystem::remove_all(dir);
     ASSERT_GT(w.rate, 0);
     ASSERT_GE(w.samples.size(), static_cast<size_t>(w.rate * kToneSeconds)) << "shorter than the tone";

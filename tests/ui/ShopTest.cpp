@@ -1,6 +1,10 @@
 // The shop panel, the menu's board offer and the settings, as a player uses them in the game scene.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "platform/engine/Animator.h"
 #include "platform/engine/ui/Slider.h"
 #include "ui/FlowScene.h"
@@ -203,6 +207,42 @@ TEST_F(Shop, AMysteryBoxPaidButNotOpenedIsOpenedAtTheNextStart) {
   rr::ui::UiSystem::Install(drawing());
   BuildToMenu();
   EXPECT_FALSE(Shown("panelbox")) << "an opened box is not owed again";
+}
+
+// The menu's coin, key and board chips show the balances the moment either shop sells something,
+// not only when the menu is next filled.
+TEST_F(Shop, TheMenusChipsFollowEveryPurchaseInEitherShop) {
+  Coins(200000);
+  save().SetInt("key", 3);
+  ui().awakemainmenu();
+  struct Case {
+    const char* purchase;
+    std::vector<const char*> presses;
+  };
+  const Case cases[] = {
+      {"a jetpack level", {"btnopenshopinthemain", "imgjetpack_buy"}},
+      {"a hoverboard", {"imgHoverboard_buy"}},
+      {"a head start", {"imgheadstart_buy"}},
+      {"a mystery box", {"MysteryBox_buy"}},
+      {"the box's prize", {"btnopenbox"}},
+      // Above 10,000 coins the shop asks first.
+      {"a character", {"btnclosebox", "btncloseshop", "btnMe", "nvgau", "btnbuyshop", "btnpurchaseyes"}},
+      {"a board", {"btnbuyboard", "vantron", "btnbuyshop", "btnpurchaseyes"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.purchase);
+    const int coins = data().Getcoin(), boards = data().getvan(), keys = data().getkey();
+    for (const char* press : c.presses) {
+      Press(press);
+      Seconds(2.1);  // a tapped shop entry glides to the mark; an opened box may close
+    }
+    EXPECT_NE(std::tuple(data().Getcoin(), data().getvan(), data().getkey()), std::tuple(coins, boards, keys))
+        << "nothing was bought";
+    EXPECT_EQ(TextOf("showcoin"), std::to_string(data().Getcoin()));
+    EXPECT_EQ(TextOf("showkey"), std::to_string(data().getkey()));
+    EXPECT_EQ(TextOf("showvan"), std::to_string(data().getvan()));
+    EXPECT_EQ(TextOf("showvan1"), std::to_string(data().getvan()));
+  }
 }
 
 TEST_F(Shop, OneRowIsOpenAtATime) {

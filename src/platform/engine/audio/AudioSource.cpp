@@ -38,8 +38,8 @@ void AudioSource::Play() {
   time_ = 0.f;
   playing_ = true;
   paused_ = false;
-  SoundRecord::Note(*this);
   startVoice();
+  SoundRecord::Note(*this);
 }
 
 void AudioSource::Pause() {

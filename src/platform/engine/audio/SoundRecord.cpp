@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/audio/AudioSource.h"
 
 namespace rr {
@@ -15,6 +16,7 @@ struct Entry {
   std::shared_ptr<const AudioClip> clip;
   float pitch = 1;
   uint64_t frame = 0;
+  bool aloud = false;
 };
 
 struct State {
@@ -49,6 +51,12 @@ void SoundRecord::Note(const AudioSource& source) {
   e.clip = source.clip();
   e.pitch = source.pitch();
   e.frame = Time::frameCount();
+  e.aloud = false;
+  if (source.voice() >= 0) {
+    bool playing = false;
+    float offset = 0;
+    e.aloud = AudioDevice::PollVoice(source.voice(), playing, offset) && playing;
+  }
   ++s.count;
 }
 
@@ -58,7 +66,7 @@ std::vector<SoundRecord::Play> SoundRecord::Plays() {
   std::vector<Play> out;
   for (uint64_t i = first; i < s.count; ++i) {
     const Entry& e = s.ring[i % kCapacity];
-    out.push_back({e.objectName, e.clip ? e.clip->name() : std::string(), e.pitch, e.frame});
+    out.push_back({e.objectName, e.clip ? e.clip->name() : std::string(), e.pitch, e.frame, e.aloud});
   }
   return out;
 }

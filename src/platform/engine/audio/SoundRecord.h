@@ -1,7 +1,8 @@
 #pragma once
 // A record of the sounds started, for tests and tools that must know what a player heard: while it
-// records, every AudioSource::Play notes the object, the clip and the pitch it played at, in a ring of
-// the last kCapacity starts. Off, it costs a test of one flag per play.
+// records, every AudioSource::Play notes the object, the clip, the pitch it played at and whether
+// the sound device took it (a silent run, or every voice busy, plays it silently), in a ring of the
+// last kCapacity starts. Off, it costs a test of one flag per play.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@ class SoundRecord {
     std::string clip;    // the clip's name
     float pitch = 1;
     uint64_t frame = 0;  // the frame it started in
+    bool aloud = false;  // the device was playing it once started
   };
   static constexpr size_t kCapacity = 512;
 
