@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,14 +32,18 @@ TEST(SessionReport, TenMinutesOfAPlayersSessionGoThroughTheGamesScreens) {
   std::filesystem::remove_all(dir);
   const std::string out = runSession((dir / "a").string(), 5);
   // | Hour | Runs | Interstitials | Longest wait (s) | Taps | Taps that changed nothing | Purchases | Coins per run |
-  std::smatch row;
-  ASSERT_TRUE(std::regex_search(out, row, std::regex(R"(\| 1 \| (\d+) \| (\d+) \| ([\d.]+) \| (\d+) \| (\d+) \| (\d+) \| (-?\d+) \|)")))
-      << out;
-  const int runs = std::stoi(row[1]), interstitials = std::stoi(row[2]), taps = std::stoi(row[4]);
+  const size_t at = out.find("\n| 1 |");
+  ASSERT_NE(at, std::string::npos) << out;
+  std::vector<double> cells;
+  std::istringstream row(out.substr(at + 1, out.find('\n', at + 1) - at - 1));
+  for (std::string cell; std::getline(row, cell, '|');)
+    if (cell.find_first_not_of(' ') != std::string::npos) cells.push_back(std::stod(cell));
+  ASSERT_EQ(cells.size(), 8u) << out;
+  const double runs = cells[1], interstitials = cells[2], taps = cells[4], perRun = cells[7];
   EXPECT_GE(runs, 2) << "the player's runs end, on the score panel or at home";
   EXPECT_GE(taps, 20) << "the player goes through the screens";
   EXPECT_LE(interstitials, 600 / 120 + 1) << "adverts are paced at one in two minutes at most";
-  EXPECT_GE(std::stoi(row[7]), 0) << "a run banks coins";
+  EXPECT_GE(perRun, 0) << "a run banks coins";
   EXPECT_NE(out.find("Goals:"), std::string::npos);
 
   EXPECT_EQ(runSession((dir / "b").string(), 5), out) << "the same seed plays the same session";
