@@ -1,6 +1,6 @@
 // Every screen as a whole, as the player sees it with the advert banner across the top and the
 // longest numbers the game can show (seven-digit scores and balances), rendered offscreen at
-// 540×960, 720×1280 and 1080×1920. A screen is the top panel and all drawn over it, the banner
+// 540×960, 720×1280 and 1080×1920, and in landscape at 1280×720 and 1920×1080. A screen is the top panel and all drawn over it, the banner
 // included: each text fits its box and the window, none lies under the banner unless it is the
 // banner's, no two texts overlap, no two buttons overlap, and every button is its own top. Set
 // RR_SHOT_DIR to keep the pictures.
@@ -256,7 +256,8 @@ TEST_P(WholeScreenShots, ARunItsPauseAndItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, WholeScreenShots,
-                         ::testing::Values(std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 1920}),
+                         ::testing::Values(std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 1920},
+                                           std::pair{1280, 720}, std::pair{1920, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
