@@ -123,6 +123,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
                                   "game's own screens) or ad-over-run (a full-screen advert over the busy scene)")
                        ->check(CLI::IsMember({"run", "menu", "loading", "ad-over-run"}));
   sceneOpt->needs(benchOpt);
+  cli.add_option("--bench-load-out", o.benchLoadPath,
+                 "With --bench-render: write the last frame's draws to FILE, for bench/rr_floor to replay")
+      ->needs(benchOpt);
   std::string keys;
   for (const std::string_view k : Settings::Keys()) keys += (keys.empty() ? "" : ", ") + std::string(k);
   cli.add_option("--set", o.settings,

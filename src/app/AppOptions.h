@@ -22,6 +22,7 @@ struct AppOptions {
   std::optional<double> screenshotAt;  // game time of the screenshot
   std::optional<int> benchRenderFrames;
   std::string benchScene = "run";  // run, menu, loading or ad-over-run
+  std::string benchLoadPath;       // where the render benchmark writes its last frame's draws
   std::vector<std::string> settings;  // KEY=VALUE overrides of settings.json
   int width = 540;
   int height = 960;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/MeshBuilder.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RenderSettings.h"
@@ -307,6 +309,74 @@ void showAdvert() {
   ui::UiSystem::BuildDrawList();
 }
 
+// The frame's load as bench/rr_floor reads it (bench/floor/LoadFile.h says the layout): the window's
+// size, the camera, every mesh the frame drew (positions and colours), its batches with their
+// instances, and the UI quads drawn.
+class LoadWriter {
+ public:
+  explicit LoadWriter(std::FILE* f) : f_(f) {}
+  void ints(std::initializer_list<int32_t> v) {
+    for (int32_t i : v) put(&i, sizeof i);
+  }
+  void floats(const float* v, size_t n) { put(v, n * sizeof(float)); }
+  void put(const void* p, size_t n) { ok_ = ok_ && std::fwrite(p, 1, n, f_) == n; }
+  bool ok() const { return ok_; }
+
+ private:
+  std::FILE* f_;
+  bool ok_ = true;
+};
+
+bool writeLoad(const std::string& path, int w, int h, const FrameRecord& frame, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot write " + path;
+    return false;
+  }
+  LoadWriter out(f);
+  out.put("RRLOAD1\n", 8);
+  out.ints({w, h, frame.scene ? 1 : 0});
+  out.floats(frame.view, 16);
+  out.floats(frame.projection, 16);
+  // The meshes in the order the batches first name them.
+  std::vector<int32_t> meshes;
+  for (const FrameRecord::Batch& b : frame.batches)
+    if (std::find(meshes.begin(), meshes.end(), b.mesh) == meshes.end()) meshes.push_back(b.mesh);
+  out.ints({static_cast<int32_t>(meshes.size())});
+  for (const int32_t id : meshes) {
+    const Mesh* mesh = Mesh::Get(id);
+    const int32_t vertices = mesh ? static_cast<int32_t>(mesh->vertices.size()) : 0;
+    out.ints({vertices});
+    for (int32_t i = 0; i < vertices; ++i) {
+      const MeshVertex& v = mesh->vertices[static_cast<size_t>(i)];
+      out.floats(&v.position[0], 3);
+      out.put(&v.color, sizeof v.color);
+    }
+    const int32_t indices = mesh ? static_cast<int32_t>(mesh->indices.size()) : 0;
+    out.ints({indices});
+    if (indices) out.put(mesh->indices.data(), static_cast<size_t>(indices) * sizeof(uint32_t));
+  }
+  out.ints({static_cast<int32_t>(frame.batches.size())});
+  for (const FrameRecord::Batch& b : frame.batches) {
+    const int32_t mesh = static_cast<int32_t>(std::find(meshes.begin(), meshes.end(), b.mesh) - meshes.begin());
+    out.ints({mesh, b.seeThrough ? 1 : 0, static_cast<int32_t>(b.count)});
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+      out.floats(frame.instances[i].model, 16);
+      out.floats(frame.instances[i].color, 4);
+    }
+  }
+  out.ints({static_cast<int32_t>(frame.ui.size())});
+  for (const FrameRecord::Quad& q : frame.ui) {
+    out.floats(q.rect, 4);
+    out.floats(q.clip, 4);
+    out.floats(q.color, 4);
+    out.ints({q.blended ? 1 : 0});
+  }
+  const bool ok = out.ok() && std::fclose(f) == 0;
+  if (!ok) error = "cannot write " + path;
+  return ok;
+}
+
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -373,6 +443,14 @@ int RunRenderBench(const AppOptions& options, int firstScene) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       if (f >= kWarmup) times.push_back(ms);
       last = renderer.stats();
+      if (samples == 0 && f == kWarmup + frames - 1 && !options.benchLoadPath.empty()) {
+        FrameRecord frame;
+        renderer.Record(frame);
+        if (!writeLoad(options.benchLoadPath, w, h, frame, error)) {
+          std::fprintf(stderr, "railrush: %s\n", error.c_str());
+          return 1;
+        }
+      }
       if (samples == 0 && f == kWarmup + frames - 1 && !options.screenshotPath.empty()) {
         std::vector<uint8_t> pixels;
         if (!renderer.ReadPixels(w, h, pixels) || !Screenshot::SavePng(options.screenshotPath, w, h, pixels, error)) {

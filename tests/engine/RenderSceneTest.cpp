@@ -450,8 +450,9 @@ TEST_F(RenderScene, UiQuadsDrawOverTheSceneInOrder) {
   EXPECT_RGB(at(37, 70), 255, 0, 0, 3);
   EXPECT_RGB(at(10, 150), 255, 0, 0, 2);
   EXPECT_EQ(renderer_->stats().uiQuads, 5);
-  // The scene, the sky, then one draw for each run of a kind: flat, rounded, flat, the two glyphs.
-  EXPECT_EQ(renderer_->stats().drawCalls, 6);
+  // The opaque white box into the depth buffer, the scene, the sky, then one draw for each run of a
+  // kind: flat (the box and the rounded box's inside), the rounded box's rim, flat, the two glyphs.
+  EXPECT_EQ(renderer_->stats().drawCalls, 7);
 }
 
 TEST_F(RenderScene, AnOpaqueUiBoxOverTheWholeScreenHidesTheSceneAndWhatCameBefore) {
@@ -502,6 +503,75 @@ TEST_F(RenderScene, AnOpaqueUiBoxOverTheWholeScreenHidesTheSceneAndWhatCameBefor
     EXPECT_GT(renderer_->stats().instances, 0) << "the scene shows at some pixel, so it is drawn";
     EXPECT_GT(at(1, 1).r, 100);
   }
+
+  // Opaque boxes that fill the window only together, as a banner over the screen below it; a
+  // sliver left open shows the scene.
+  struct Tiling {
+    const char* why;
+    float split;  // where the lower box ends
+    float gap;    // between the two boxes
+    bool hides;
+  };
+  const Tiling tilings[] = {{"two boxes meeting", 120, 0, true}, {"a pixel apart", 120, 1, false}};
+  for (const Tiling& t : tilings) {
+    SCOPED_TRACE(t.why);
+    ui.Clear();
+    UiQuad low;
+    low.min = Vec2(0);
+    low.max = Vec2(kW, t.split);
+    low.color = Vec4(0, 0, 1, 1);
+    ui.Add(low);
+    UiQuad banner = low;
+    banner.min = Vec2(0, t.split + t.gap);
+    banner.max = Vec2(kW, kH);
+    ui.Add(banner);
+    render();
+    EXPECT_EQ(renderer_->stats().instances == 0, t.hides);
+    EXPECT_RGB(at(45, 60), 0, 0, 255, 2);
+    EXPECT_RGB(at(45, 140), 0, 0, 255, 2);
+    if (!t.hides) EXPECT_RGB(at(45, 120), 255, 0, 0, 2);
+  }
+}
+
+TEST_F(RenderScene, ARoundedBoxSeeThroughShadesEvenlyBetweenItsCornersAndClearsTheSceneOnlyThere) {
+  camera(Vec3(0));
+  object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1), kNoMesh, 8);
+  UiDrawList& ui = UiDrawList::Current();
+  UiQuad box;
+  box.min = Vec2(10.5f, 20.25f);
+  box.max = Vec2(80.5f, 130.75f);
+  box.color = Vec4(0, 0, 1, 0.5f);
+  box.cornerRadius = 16;
+  ui.Add(box);
+  UiQuad solid = box;  // an opaque one beside it hides the scene under its inside only
+  solid.min = Vec2(10, 140);
+  solid.max = Vec2(80, 158);
+  solid.color = Vec4(0, 1, 0, 1);
+  solid.cornerRadius = 8;
+  ui.Add(solid);
+  render();
+  // Every pixel clear of the corners and the smoothed edge blends alike: no seam where the
+  // inside meets the rim, no pixel drawn twice or missed.
+  const Rgb middle = at(45, 75);
+  EXPECT_RGB(middle, 128, 0, 128, 4);
+  for (int y = 22; y <= 128; ++y)
+    for (int x = 12; x <= 78; ++x) {
+      const bool corner = (x < 27 || x > 64) && (y < 37 || y > 114);
+      if (corner) continue;
+      const Rgb p = at(x, y);
+      ASSERT_NEAR(p.r, middle.r, 1) << x << "," << y;
+      ASSERT_NEAR(p.b, middle.b, 1) << x << "," << y;
+    }
+  // The corners are cut round: the scene shows at the very corner, and half-way at the edge.
+  EXPECT_RGB(at(11, 21), 255, 0, 0, 2);
+  EXPECT_RGB(at(11, 157), 255, 0, 0, 2);
+  EXPECT_RGB(at(45, 150), 0, 255, 0, 2);
+  // The straight edges smooth as the whole box would, each pixel blended once.
+  EXPECT_NEAR(at(10, 75).b, 64, 12) << "the left edge at 10.5 covers half its pixel";
+  for (int x : {27, 45, 64}) {
+    EXPECT_NEAR(at(x, 20).b, 96, 12) << "the bottom edge at 20.25 covers three quarters of row 20, at " << x;
+    EXPECT_NEAR(at(x, 130).b, 96, 12) << "the top edge at 130.75 covers three quarters of row 130, at " << x;
+  }
 }
 
 TEST_F(RenderScene, TheUiDrawnAgainFollowsEveryChangeOfItsListAndItsPictures) {
@@ -546,6 +616,23 @@ TEST_F(RenderScene, TheUiDrawnAgainFollowsEveryChangeOfItsListAndItsPictures) {
   render();
   EXPECT_RGB(at(70, 70), 255, 255, 0, 2);
   EXPECT_RGB(at(70, 20), 0, 0, 255, 2);  // the sky where the box was
+  TextureRegistry::Remove(tex);
+
+  // A picture drawn and removed, and another in its freed id: the new one shows, not the old
+  // pixels kept for that id.
+  picture.pixels = {255, 255, 255, 255};
+  ASSERT_EQ(TextureRegistry::Add(picture), tex);
+  ui.Clear();
+  ui.Add(image);
+  render();
+  EXPECT_RGB(at(20, 20), 255, 255, 255, 2);
+  TextureRegistry::Remove(tex);
+  picture.pixels = {0, 255, 0, 255};
+  ASSERT_EQ(TextureRegistry::Add(picture), tex);
+  ui.Clear();
+  ui.Add(image);
+  render();
+  EXPECT_RGB(at(20, 20), 0, 255, 0, 2);
   TextureRegistry::Remove(tex);
 }
 

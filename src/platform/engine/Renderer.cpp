@@ -173,7 +173,7 @@ void main() {
   v_radius = min(i_radius, min(v_half.x, v_half.y));
 #endif
   v_color = i_color;
-  gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p / u_screen * 2.0 - 1.0, -1.0, 1.0);  // the near plane: see drawOccluders
 }
 )";
 
@@ -359,6 +359,8 @@ struct Renderer::Impl {
   std::vector<ShadowInstance> shadows;
   std::vector<UiInstance> ui;
   std::vector<UiRun> uiRuns;
+  bool sceneDrawn = false;  // the last frame drew the camera's view
+  Mat4 lastView{1}, lastProjection{1};  // of the last scene drawn
   uint64_t uiListVersion = ~uint64_t{0};  // the draw list that ui and uiRuns were made from
   std::vector<const Visible*> receivers;
   RenderStats stats;
@@ -689,9 +691,12 @@ struct Renderer::Impl {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const RenderSettings& rs = RenderSettings::current();
     glClearColor(rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A window the UI fills with opaque boxes needs no clearing.
+    if (!uiCovers) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (camera && !visible.empty()) drawScene(*camera, rs);
+    sceneDrawn = camera && !visible.empty();
+    if (sceneDrawn) drawOccluders(width, height);
+    if (sceneDrawn) drawScene(*camera, rs);
     else if (camera) drawSkyAlone(*camera, rs);
     drawUi(width, height);
     glBindVertexArray(0);
@@ -701,6 +706,8 @@ struct Renderer::Impl {
   void drawScene(const Camera& camera, const RenderSettings& rs) {
     const Mat4 view = camera.viewMatrix();
     const Mat4 projection = camera.projectionMatrix();
+    lastView = view;
+    lastProjection = projection;
     // The visible meshes were collected before the frame began.
     const float fogScale = rs.fogEnd > rs.fogStart ? 1.0f / (rs.fogEnd - rs.fogStart) : 0.0f;
     const Vec3 toSun = -glm::normalize(rs.sunDirection);
@@ -735,6 +742,31 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+  }
+
+  void record(FrameRecord& out) const {
+    out = FrameRecord{};
+    out.scene = sceneDrawn;
+    if (sceneDrawn) {
+      copyMatrix(lastView, out.view);
+      copyMatrix(lastProjection, out.projection);
+      for (const Batch& b : batches) out.batches.push_back({static_cast<int32_t>(b.key / 2), (b.key & 1) != 0, b.first, b.count});
+      for (const MeshInstance& inst : instances) {
+        FrameRecord::Instance& r = out.instances.emplace_back();
+        std::memcpy(r.model, inst.model, sizeof r.model);
+        std::memcpy(r.color, inst.color, sizeof r.color);
+      }
+    }
+    for (const UiRun& run : uiRuns) {
+      for (uint32_t i = std::max(run.first, uiCoverFrom); i < run.first + run.count; ++i) {
+        const UiInstance& q = ui[i];
+        FrameRecord::Quad& r = out.ui.emplace_back();
+        std::memcpy(r.rect, q.rect, sizeof r.rect);
+        std::memcpy(r.clip, q.clip, sizeof r.clip);
+        std::memcpy(r.color, q.color, sizeof r.color);
+        r.blended = run.blend;
+      }
+    }
   }
 
   // A camera with nothing in view still shows its sky.
@@ -920,6 +952,21 @@ struct Renderer::Impl {
     return true;
   }
 
+  // Opaque flat boxes, clipped to the window, that the UI draws: what they hide of the scene
+  // need not be drawn (see drawOccluders), and when together they fill the window the scene is not
+  // drawn at all. Their instances follow the drawn ones in the UI's buffer.
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Box> occluders;
+  std::vector<float> coverEdges;
+  std::vector<std::pair<float, float>> coverSpans;
+  uint32_t uiOccluderFirst = 0;
+  int uiListQuads = 0, uiListQuadsHidden = 0;  // the list's quads made into instances, and those under a cover
+  // An occluder, or a rounded box cut in pieces, smaller than this share of the window saves less
+  // than it costs.
+  static constexpr float kOccluderShare = 1.0f / 64;
+
   void buildUi(int width, int height) {
     const UiDrawList& list = UiDrawList::Current();
     const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
@@ -929,8 +976,10 @@ struct Renderer::Impl {
     uiUsedHeight = h;
     ui.clear();
     uiRuns.clear();
+    occluders.clear();
     uiCoverFrom = 0;
     uiCovers = false;
+    uiListQuads = uiListQuadsHidden = 0;
     for (const UiQuad& q : list.quads()) {
       uint32_t kind = q.cornerRadius > 0 ? kUiRounded : kUiFlat;
       GLuint tex = 0;
@@ -946,21 +995,150 @@ struct Renderer::Impl {
         kind |= t->channels == 1 ? kUiCoverage : kUiImage;
         textureVersion = t->version;
       }
-      const bool opaque = kind == kUiFlat && q.color.a >= 1;
-      if (opaque && coversScreen(q, width, height)) {
+      if (kind == kUiRounded) pushRounded(q, width, height);
+      else pushQuad(q, kind, tex, textureVersion, width, height);
+      ++uiListQuads;
+    }
+    uiOccluderFirst = static_cast<uint32_t>(ui.size());
+    for (const Box& b : occluders) ui.push_back({{b.x0, b.y0, b.x1, b.y1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {b.x0, b.y0, b.x1, b.y1}, 0});
+    uiCovers = uiCovers || fillsWindow(static_cast<float>(width), static_cast<float>(height));
+    if (!ui.empty()) upload(uiVbo, uiCapacity, ui.data(), static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)));
+  }
+
+  void pushQuad(const UiQuad& q, uint32_t kind, GLuint tex, uint32_t textureVersion, int width, int height) {
+    const bool opaque = kind == kUiFlat && q.color.a >= 1;
+    if (opaque) {
+      if (coversScreen(q, width, height)) {
         uiCoverFrom = static_cast<uint32_t>(ui.size());
+        uiListQuadsHidden = uiListQuads;
         uiCovers = true;
       }
-      if (uiRuns.empty() || uiRuns.back().kind != kind || uiRuns.back().gl != tex || uiRuns.back().blend == opaque)
-        uiRuns.push_back({kind, !opaque, q.texture, textureVersion, tex, static_cast<uint32_t>(ui.size()), 0});
-      ++uiRuns.back().count;
-      ui.push_back({{q.min.x, q.min.y, q.max.x, q.max.y},
-                    {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y},
-                    {q.color.r, q.color.g, q.color.b, q.color.a},
-                    {q.clip.x, q.clip.y, q.clip.z, q.clip.w},
-                    q.cornerRadius});
+      noteOccluder(q, width, height);
     }
-    if (!ui.empty()) upload(uiVbo, uiCapacity, ui.data(), static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)));
+    if (uiRuns.empty() || uiRuns.back().kind != kind || uiRuns.back().gl != tex || uiRuns.back().blend == opaque)
+      uiRuns.push_back({kind, !opaque, q.texture, textureVersion, tex, static_cast<uint32_t>(ui.size()), 0});
+    ++uiRuns.back().count;
+    ui.push_back({{q.min.x, q.min.y, q.max.x, q.max.y},
+                  {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y},
+                  {q.color.r, q.color.g, q.color.b, q.color.a},
+                  {q.clip.x, q.clip.y, q.clip.z, q.clip.w},
+                  q.cornerRadius});
+  }
+
+  // A rounded box is flat but for its corners and a pixel along its edges, where the corners'
+  // curve and the edges' smoothing are: the flat inside goes to the flat program (unblended when
+  // opaque), and only the rim pays for the distance field. Each piece is the whole box cut by a
+  // clip rectangle, so the rim's shading is the whole box's and the pieces tile it exactly.
+  void pushRounded(const UiQuad& q, int width, int height) {
+    constexpr float kRim = 1;  // pixels of smoothing along a straight edge
+    const float x0 = q.min.x, y0 = q.min.y, x1 = q.max.x, y1 = q.max.y;
+    const float r = std::min(q.cornerRadius, std::min(x1 - x0, y1 - y0) * 0.5f);
+    // A small box saves less on its fragments than its extra draw costs.
+    const float window = static_cast<float>(width) * static_cast<float>(height);
+    if (r < kRim || x1 - x0 < 4 * kRim || y1 - y0 < 4 * kRim || (x1 - x0) * (y1 - y0) < kOccluderShare * window) {
+      pushQuad(q, kUiRounded, 0, 0, width, height);
+      return;
+    }
+    auto piece = [&](uint32_t kind, float a, float b, float c, float d) {
+      UiQuad p = q;
+      p.clip = Vec4(std::max(q.clip.x, a), std::max(q.clip.y, b), std::min(q.clip.z, c), std::min(q.clip.w, d));
+      if (p.clip.z <= p.clip.x || p.clip.w <= p.clip.y) return;
+      if (kind == kUiFlat) p.cornerRadius = 0;
+      pushQuad(p, kind, 0, 0, width, height);
+    };
+    // The flat inside: the middle column and the two side bands between the corners.
+    piece(kUiFlat, x0 + r, y0 + kRim, x1 - r, y1 - kRim);
+    piece(kUiFlat, x0 + kRim, y0 + r, x0 + r, y1 - r);
+    piece(kUiFlat, x1 - r, y0 + r, x1 - kRim, y1 - r);
+    // The rim: the four corners and the four edges' outer pixel.
+    piece(kUiRounded, x0, y0, x0 + r, y0 + r);
+    piece(kUiRounded, x1 - r, y0, x1, y0 + r);
+    piece(kUiRounded, x0, y1 - r, x0 + r, y1);
+    piece(kUiRounded, x1 - r, y1 - r, x1, y1);
+    piece(kUiRounded, x0 + r, y0, x1 - r, y0 + kRim);
+    piece(kUiRounded, x0 + r, y1 - kRim, x1 - r, y1);
+    piece(kUiRounded, x0, y0 + r, x0 + kRim, y1 - r);
+    piece(kUiRounded, x1 - kRim, y0 + r, x1, y1 - r);
+  }
+
+  void noteOccluder(const UiQuad& q, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Box b{std::max({q.min.x, q.clip.x, 0.f}), std::max({q.min.y, q.clip.y, 0.f}), std::min({q.max.x, q.clip.z, w}),
+                std::min({q.max.y, q.clip.w, h})};
+    if (b.x1 <= b.x0 || b.y1 <= b.y0 || (b.x1 - b.x0) * (b.y1 - b.y0) < kOccluderShare * w * h) return;
+    occluders.push_back(b);
+  }
+
+  // Whether the occluders together fill the window: cut into columns at each one's left and right
+  // edge, every column's occluders must close its whole height.
+  bool fillsWindow(float w, float h) {
+    if (occluders.empty()) return false;
+    coverEdges.clear();
+    coverEdges.push_back(0);
+    coverEdges.push_back(w);
+    for (const Box& b : occluders) {
+      coverEdges.push_back(b.x0);
+      coverEdges.push_back(b.x1);
+    }
+    std::sort(coverEdges.begin(), coverEdges.end());
+    for (size_t i = 0; i + 1 < coverEdges.size(); ++i) {
+      const float a = coverEdges[i], b = coverEdges[i + 1];
+      if (b <= a || b <= 0 || a >= w) continue;
+      coverSpans.clear();
+      for (const Box& o : occluders)
+        if (o.x0 <= a && o.x1 >= b) coverSpans.push_back({o.y0, o.y1});
+      std::sort(coverSpans.begin(), coverSpans.end());
+      float reached = 0;
+      for (const auto& [lo, hi] : coverSpans) {
+        if (lo > reached) break;
+        reached = std::max(reached, hi);
+      }
+      if (reached < h) return false;
+    }
+    return true;
+  }
+
+  // The occluders into the depth buffer at the near plane before the scene, so that the scene's
+  // fragments under them fail the depth test before they are shaded.
+  void drawOccluders(int width, int height) {
+    if (uiOccluderFirst >= ui.size()) return;
+    UiProgram* program = uiProgram(kUiFlat);
+    if (!program) return;
+    glUseProgram(program->id);
+    setScreen(*program, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    bindUiInstances(uiOccluderFirst);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(ui.size() - uiOccluderFirst));
+    ++stats.drawCalls;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LESS);
+  }
+
+  void setScreen(UiProgram& program, int width, int height) {
+    if (program.width == width && program.height == height) return;
+    glUniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
+    program.width = width;
+    program.height = height;
+  }
+
+  void bindUiInstances(uint32_t first) {
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    for (int i = 0; i < 5; ++i) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribDivisor(i, 1);
+    }
+    const size_t base = static_cast<size_t>(first) * sizeof(UiInstance);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, rect)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, clip)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, radius)));
   }
 
   static bool coversScreen(const UiQuad& q, int width, int height) {
@@ -970,18 +1148,12 @@ struct Renderer::Impl {
   }
 
   void drawUi(int width, int height) {
-    stats.uiQuads = static_cast<int>(ui.size() - uiCoverFrom);
-    if (ui.empty()) return;
+    stats.uiQuads = uiListQuads - uiListQuadsHidden;
+    if (uiOccluderFirst == 0) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    for (int i = 0; i < 5; ++i) {
-      glEnableVertexAttribArray(i);
-      glVertexAttribDivisor(i, 1);
-    }
     GLuint used = 0;
     int blending = -1;
     for (const UiRun& run : uiRuns) {
@@ -994,22 +1166,13 @@ struct Renderer::Impl {
         glUseProgram(program->id);
         used = program->id;
       }
-      if (program->width != width || program->height != height) {
-        glUniform2f(program->screen, static_cast<float>(width), static_cast<float>(height));
-        program->width = width;
-        program->height = height;
-      }
+      setScreen(*program, width, height);
       if (static_cast<int>(run.blend) != blending) {
         if (run.blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
         blending = run.blend;
       }
-      const size_t base = static_cast<size_t>(first) * sizeof(UiInstance);
-      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, rect)));
-      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, uv)));
-      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, color)));
-      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, clip)));
-      glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>(base + offsetof(UiInstance, radius)));
+      bindUiInstances(first);
       if (run.gl) glBindTexture(GL_TEXTURE_2D, run.gl);
       glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
       ++stats.drawCalls;
@@ -1086,6 +1249,8 @@ void Renderer::Render(int width, int height) {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::Record(FrameRecord& out) const { impl_->record(out); }
 
 void Renderer::Finish() {
   DriverAllocationScope driverScope;

@@ -23,6 +23,33 @@ struct RenderStats {
   int uiQuads = 0;
 };
 
+// What the last frame drew, as plain numbers, for a program that replays the same load (the
+// render benchmark's floor). Matrices are column-major.
+struct FrameRecord {
+  bool scene = false;  // the camera's view was drawn
+  float view[16] = {};
+  float projection[16] = {};
+  struct Batch {
+    int32_t mesh;
+    bool seeThrough;
+    uint32_t first;  // into the instances
+    uint32_t count;
+  };
+  std::vector<Batch> batches;  // in drawing order: the opaque ones, then the see-through ones
+  struct Instance {
+    float model[16];
+    float color[4];
+  };
+  std::vector<Instance> instances;
+  struct Quad {
+    float rect[4];  // min xy, max xy in window pixels
+    float clip[4];
+    float color[4];
+    bool blended;
+  };
+  std::vector<Quad> ui;  // the UI quads drawn, in order
+};
+
 class Renderer {
  public:
   Renderer();
@@ -54,6 +81,8 @@ class Renderer {
   // Draws one frame into the current framebuffer, `width` × `height` pixels.
   void Render(int width, int height);
   const RenderStats& stats() const;
+  // Copies what the last frame drew into `out`.
+  void Record(FrameRecord& out) const;
   // Waits until the frame is really drawn (for timing it).
   void Finish();
   // The pixels just drawn (read before the swap), RGBA, top row first.
