@@ -25,8 +25,9 @@ double monotonicSeconds() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-// Runs the game once; the moment of its first frame by the monotonic clock, or a negative number.
-double launchOnce(const std::string& dataDir, std::string& output) {
+// Runs the game (or another program that writes the same line) once; the moment of its first frame
+// by the monotonic clock, or a negative number.
+double launchOnce(const std::string& binary, std::vector<std::string> args, std::string& output) {
   int out[2];
   if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -34,8 +35,7 @@ double launchOnce(const std::string& dataDir, std::string& output) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string binary = RR_GAME_BINARY;
-  std::vector<std::string> args = {binary, "--frames", "1", "--data-dir", dataDir};
+  args.insert(args.begin(), binary);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -65,7 +65,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string dir = (base / std::to_string(run++)).string();
     std::filesystem::create_directories(dir);
     const double launched = monotonicSeconds();
-    const double shown = launchOnce(dir, output);
+    const double shown = launchOnce(RR_GAME_BINARY, {"--frames", "1", "--data-dir", dir}, output);
     if (shown < 0) {
       state.SkipWithError(("the game did not report its first frame: " + output).c_str());
       break;
@@ -82,5 +82,45 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.SetLabel(std::getenv("DISPLAY") ? "window" : "offscreen");
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The game's start to first frame against the floor's (bench/rr_floor --first-frame: a window, a
+// context, one program, one frame, in plain SDL2 and GLES), launched in turns so that a busy machine
+// slows both alike. The time is the game's; the counters give both medians and their ratio.
+void BM_FirstFrameAgainstTheFloor(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::filesystem::path base = std::filesystem::temp_directory_path() / ("railrush-floor-" + std::to_string(getpid()));
+  std::vector<double> game, floor;
+  std::string output;
+  int run = 0;
+  for (auto _ : state) {
+    const std::string dir = (base / std::to_string(run++)).string();
+    std::filesystem::create_directories(dir);
+    double launched = monotonicSeconds();
+    const double shown = launchOnce(RR_GAME_BINARY, {"--frames", "1", "--data-dir", dir}, output);
+    const double gameTime = shown - launched;
+    launched = monotonicSeconds();
+    const double floorShown = launchOnce(RR_FLOOR_BINARY, {"--first-frame"}, output);
+    if (shown < 0 || floorShown < 0) {
+      state.SkipWithError(("a first frame was not reported: " + output).c_str());
+      break;
+    }
+    game.push_back(gameTime * 1e3);
+    floor.push_back((floorShown - launched) * 1e3);
+    state.SetIterationTime(gameTime);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+  if (game.empty()) return;
+  state.counters["game_p50_ms"] = median(game);
+  state.counters["floor_p50_ms"] = median(floor);
+  state.counters["ratio"] = median(game) / median(floor);
+  state.SetLabel(std::getenv("DISPLAY") ? "window" : "offscreen");
+}
+BENCHMARK(BM_FirstFrameAgainstTheFloor)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -450,9 +450,9 @@ TEST_F(RenderScene, UiQuadsDrawOverTheSceneInOrder) {
   EXPECT_RGB(at(37, 70), 255, 0, 0, 3);
   EXPECT_RGB(at(10, 150), 255, 0, 0, 2);
   EXPECT_EQ(renderer_->stats().uiQuads, 5);
-  // The opaque white box into the depth buffer, the scene, the sky, then one draw for each run of a
-  // kind: flat (the box and the rounded box's inside), the rounded box's rim, flat, the two glyphs.
-  EXPECT_EQ(renderer_->stats().drawCalls, 7);
+  // The scene, the sky, then one draw for each run of a kind: flat (the box and the rounded box's
+  // inside), the rounded box's rim, flat, the two glyphs.
+  EXPECT_EQ(renderer_->stats().drawCalls, 6);
 }
 
 TEST_F(RenderScene, AnOpaqueUiBoxOverTheWholeScreenHidesTheSceneAndWhatCameBefore) {
@@ -533,7 +533,7 @@ TEST_F(RenderScene, AnOpaqueUiBoxOverTheWholeScreenHidesTheSceneAndWhatCameBefor
   }
 }
 
-TEST_F(RenderScene, ARoundedBoxSeeThroughShadesEvenlyBetweenItsCornersAndClearsTheSceneOnlyThere) {
+TEST_F(RenderScene, ARoundedBoxSeeThroughShadesEvenlyBetweenItsCornersAndCutsItsCornersRound) {
   camera(Vec3(0));
   object(Vec3(0, 0, 10), Vec4(1, 0, 0, 1), kNoMesh, 8);
   UiDrawList& ui = UiDrawList::Current();
@@ -543,7 +543,7 @@ TEST_F(RenderScene, ARoundedBoxSeeThroughShadesEvenlyBetweenItsCornersAndClearsT
   box.color = Vec4(0, 0, 1, 0.5f);
   box.cornerRadius = 16;
   ui.Add(box);
-  UiQuad solid = box;  // an opaque one beside it hides the scene under its inside only
+  UiQuad solid = box;  // an opaque one beside it: its flat inside, its round corners
   solid.min = Vec2(10, 140);
   solid.max = Vec2(80, 158);
   solid.color = Vec4(0, 1, 0, 1);

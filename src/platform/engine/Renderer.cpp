@@ -173,7 +173,7 @@ void main() {
   v_radius = min(i_radius, min(v_half.x, v_half.y));
 #endif
   v_color = i_color;
-  gl_Position = vec4(p / u_screen * 2.0 - 1.0, -1.0, 1.0);  // the near plane: see drawOccluders
+  gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -695,7 +695,6 @@ struct Renderer::Impl {
     if (!uiCovers) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     sceneDrawn = camera && !visible.empty();
-    if (sceneDrawn) drawOccluders(width, height);
     if (sceneDrawn) drawScene(*camera, rs);
     else if (camera) drawSkyAlone(*camera, rs);
     drawUi(width, height);
@@ -952,19 +951,17 @@ struct Renderer::Impl {
     return true;
   }
 
-  // Opaque flat boxes, clipped to the window, that the UI draws: what they hide of the scene
-  // need not be drawn (see drawOccluders), and when together they fill the window the scene is not
-  // drawn at all. Their instances follow the drawn ones in the UI's buffer.
+  // The large opaque flat boxes the UI draws, clipped to the window: when together they fill it,
+  // the scene is not drawn at all.
   struct Box {
     float x0, y0, x1, y1;
   };
   std::vector<Box> occluders;
   std::vector<float> coverEdges;
   std::vector<std::pair<float, float>> coverSpans;
-  uint32_t uiOccluderFirst = 0;
   int uiListQuads = 0, uiListQuadsHidden = 0;  // the list's quads made into instances, and those under a cover
-  // An occluder, or a rounded box cut in pieces, smaller than this share of the window saves less
-  // than it costs.
+  // A box smaller than this share of the window does not count toward filling it, and a rounded
+  // box smaller than it is not cut in pieces: it saves less than its extra draw costs.
   static constexpr float kOccluderShare = 1.0f / 64;
 
   void buildUi(int width, int height) {
@@ -999,8 +996,6 @@ struct Renderer::Impl {
       else pushQuad(q, kind, tex, textureVersion, width, height);
       ++uiListQuads;
     }
-    uiOccluderFirst = static_cast<uint32_t>(ui.size());
-    for (const Box& b : occluders) ui.push_back({{b.x0, b.y0, b.x1, b.y1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {b.x0, b.y0, b.x1, b.y1}, 0});
     uiCovers = uiCovers || fillsWindow(static_cast<float>(width), static_cast<float>(height));
     if (!ui.empty()) upload(uiVbo, uiCapacity, ui.data(), static_cast<GLsizeiptr>(ui.size() * sizeof(UiInstance)));
   }
@@ -1098,27 +1093,6 @@ struct Renderer::Impl {
     return true;
   }
 
-  // The occluders into the depth buffer at the near plane before the scene, so that the scene's
-  // fragments under them fail the depth test before they are shaded.
-  void drawOccluders(int width, int height) {
-    if (uiOccluderFirst >= ui.size()) return;
-    UiProgram* program = uiProgram(kUiFlat);
-    if (!program) return;
-    glUseProgram(program->id);
-    setScreen(*program, width, height);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    bindUiInstances(uiOccluderFirst);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(ui.size() - uiOccluderFirst));
-    ++stats.drawCalls;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthFunc(GL_LESS);
-  }
-
   void setScreen(UiProgram& program, int width, int height) {
     if (program.width == width && program.height == height) return;
     glUniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
@@ -1149,7 +1123,7 @@ struct Renderer::Impl {
 
   void drawUi(int width, int height) {
     stats.uiQuads = uiListQuads - uiListQuadsHidden;
-    if (uiOccluderFirst == 0) return;
+    if (ui.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
