@@ -144,11 +144,15 @@ void keep(std::string_view key, const fs::path& file, const rr::Texture& t) {
     s.dirFailed = true;
     return;
   }
+  // Only this key's own pictures: its name, a dash and sixteen hex digits ("mysterybox-…" is not
+  // "mysterybox-lid-…").
   const std::string prefix = std::string(key) + "-";
-  for (const auto& entry : fs::directory_iterator(s.dir, ec))
-    if (entry.path() != file && entry.path().filename().string().rfind(prefix, 0) == 0 &&
-        entry.path().extension() == ".rgba")
+  for (const auto& entry : fs::directory_iterator(s.dir, ec)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path() != file && entry.path().extension() == ".rgba" && stem.size() == prefix.size() + 16 &&
+        stem.rfind(prefix, 0) == 0 && stem.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos)
       fs::remove(entry.path(), ec);
+  }
 }
 
 rr::Texture picture(std::string_view key, const rr::GameObject& model, const rr::ThumbnailView& view) {

@@ -158,11 +158,21 @@ TEST_F(ThumbnailsTest, ALaterStartReadsThePicturesKeptAndRedrawsADamagedOne) {
   EXPECT_EQ(Picture(content::Thumbnails::Of("nvgau")).pixels, first);
   EXPECT_EQ(content::Thumbnails::drawn(), drawn) << "drawn again although it was kept";
 
+
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "cut short";
   content::Thumbnails::Forget();
   EXPECT_EQ(Picture(content::Thumbnails::Of("nvgau")).pixels, first);
   EXPECT_EQ(content::Thumbnails::drawn(), drawn + 1) << "a damaged picture must be drawn again";
+}
+
+// A key that begins with another's name ("mysterybox", "mysterybox-lid") keeps its own picture.
+TEST_F(ThumbnailsTest, EachKeyKeepsItsOwnPicture) {
+  for (const char* key : {"mysterybox-lid", "mysterybox-body", "mysterybox"}) content::Thumbnails::Of(key);
+  content::Thumbnails::Forget();
+  const int before = content::Thumbnails::drawn();
+  for (const char* key : {"mysterybox-body", "mysterybox", "mysterybox-lid"}) content::Thumbnails::Of(key);
+  EXPECT_EQ(content::Thumbnails::drawn(), before) << "one key's picture threw away another's";
 }
 
 }  // namespace
