@@ -39,8 +39,7 @@ GameObject& Picture(std::string_view name, GameObject& parent, rr::Vec2 anchor, 
                     std::string_view subject) {
   GameObject& o = Box(name, parent, anchor, Vec2(0.5f), pos, Vec2(size));
   auto& image = o.AddComponent<rr::ui::Image>();
-  // Pictures are kept top row first; the quad's uv runs from its bottom edge.
-  image.setTexture(Thumbnails::Of(subject), Vec2(0, 1), Vec2(1, 0));
+  Thumbnails::ShowOn(image, subject);
   image.setRaycastTarget(false);
   return o;
 }

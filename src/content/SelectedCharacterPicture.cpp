@@ -11,8 +11,7 @@ void SelectedCharacterPicture::OnEnable() {
   const game::managerdata* data = game::managerdata::manager;
   auto* image = GetComponent<rr::ui::Image>();
   if (!data || !image) return;
-  // Pictures are kept top row first; the quad's uv runs from its bottom edge.
-  image->setTexture(Thumbnails::Of(data->Getnowcharacter()), rr::Vec2(0, 1), rr::Vec2(1, 0));
+  Thumbnails::ShowOn(*image, data->Getnowcharacter());
 }
 
 }  // namespace content

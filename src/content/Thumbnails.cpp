@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ThumbnailRenderer.h"
+#include "platform/engine/ui/Image.h"
 #include "runner/Playermuving.h"
 
 namespace content {
@@ -187,6 +188,10 @@ int Thumbnails::Of(std::string_view key) {
   rr::Engine::Destroy(&studio);
   s.made.emplace(std::string(key), id);
   return id;
+}
+
+void Thumbnails::ShowOn(rr::ui::Image& image, std::string_view key) {
+  image.setTexture(Of(key), rr::Vec2(0, 1), rr::Vec2(1, 0));
 }
 
 void Thumbnails::SetCacheDir(std::string dir) {

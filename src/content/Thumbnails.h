@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace rr::ui {
+class Image;
+}
+
 namespace content {
 
 class Thumbnails {
@@ -17,6 +21,9 @@ class Thumbnails {
   // "key"; and the mystery box in two parts, "mysterybox-body" and "mysterybox-lid", which laid over
   // each other make the whole box. -1 (logged) for a key that names nothing.
   static int Of(std::string_view key);
+  // Shows the picture of `key` on an image, the right way up (pictures are kept top row first,
+  // and a quad's uv runs from its bottom edge).
+  static void ShowOn(rr::ui::Image& image, std::string_view key);
   // Where pictures are kept between starts; empty keeps them in memory only. A folder that cannot
   // be made or written is logged once and the pictures are made again next time.
   static void SetCacheDir(std::string dir);

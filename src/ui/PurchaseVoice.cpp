@@ -1,6 +1,7 @@
 #include "ui/PurchaseVoice.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "audio/Soundmanager.h"
@@ -79,7 +80,9 @@ void PurchaseVoice::Update() {
       const int value = c.from + static_cast<int>(std::lround((c.to - c.from) * eased));
       if (value == c.shown) continue;
       c.shown = value;
-      if (rr::ui::Text* text = c.text.get()) text->setText(std::to_string(value));
+      char digits[16];
+      const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+      if (rr::ui::Text* text = c.text.get()) text->setText(std::string_view(digits, static_cast<size_t>(end - digits)));
     }
     if (t >= 1) counts_.clear();
   }

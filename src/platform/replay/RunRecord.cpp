@@ -1,8 +1,9 @@
 #include "platform/replay/RunRecord.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
+
+#include "platform/engine/Crc32.h"
 
 namespace rr {
 namespace {
@@ -13,21 +14,6 @@ constexpr uint64_t kMaxEvents = 1u << 20;
 constexpr uint64_t kMaxStoreEntries = 256;
 constexpr uint64_t kMaxText = 4096;
 constexpr uint8_t kFloatCoordinates = 0x80;  // in the kind byte: the position is two raw floats
-
-uint32_t crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (const char b : bytes) c = table[(c ^ static_cast<uint8_t>(b)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t unzigzag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
@@ -185,7 +171,7 @@ std::string RunRecord::Encode() const {
       w.varint(static_cast<uint64_t>(e.y));
     }
   }
-  w.u32(crc32(w.bytes()));
+  w.u32(Crc32(w.bytes()));
   return std::move(w.bytes());
 }
 
@@ -206,7 +192,7 @@ bool RunRecord::Decode(std::string_view bytes, RunRecord& out, std::string& why)
   if (format != kFormatVersion)
     return fail("a run record of format " + std::to_string(format) + "; this game reads format " +
                 std::to_string(kFormatVersion));
-  if (sum != crc32(body)) return fail("the run record is damaged (its checksum does not match)");
+  if (sum != Crc32(body)) return fail("the run record is damaged (its checksum does not match)");
 
   RunRecord rec;
   rec.store.clear();

@@ -16,6 +16,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "platform/engine/Crc32.h"
 #include "platform/engine/Engine.h"
 #include "support/EngineFixture.h"
 
@@ -106,20 +107,7 @@ TEST_F(PictureDecoderLater, APictureStillDecodingAtShutdownIsDropped) {
 
 // --- Fuzzing ---
 
-uint32_t crc32(const uint8_t* p, size_t n) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
+uint32_t crc32(const uint8_t* p, size_t n) { return Crc32(std::string_view(reinterpret_cast<const char*>(p), n)); }
 
 uint32_t be32(const std::string& s, size_t at) {
   return uint32_t{static_cast<uint8_t>(s[at])} << 24 | uint32_t{static_cast<uint8_t>(s[at + 1])} << 16 |
