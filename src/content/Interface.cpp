@@ -88,12 +88,22 @@ void BuildQuitPrompt(GameObject& popups, game::UImanager& manager) {
   manager.panelquit = &prompt;
 }
 
-// The strip that says the save is failing, at the top of every screen, the shops' included.
-void BuildSaveNotice(GameObject& canvas) {
-  GameObject& strip = ui::Box("savenotice", canvas, rr::Vec2(0.5f, 1), rr::Vec2(0.5f, 1), rr::Vec2(0, 0), rr::Vec2(1080, 96));
+// Over the popups and the launch splash (800), under the adverts (900).
+constexpr int kSaveNoticeLayer = 850;
+
+// The strip that says the save is not being kept, at the top of every screen, the shops' included.
+// It keeps its band while it shows, so that every screen lays out below it (and below the banner).
+void BuildSaveNotice() {
+  GameObject& canvas = GameObject::Create("SaveNoticeCanvas");
+  auto& layer = canvas.AddComponent<rr::ui::Canvas>();
+  layer.setSortingOrder(kSaveNoticeLayer);
+  const rr::Vec2 size(1080, game::SaveNotice::kHeight);
+  GameObject& strip = ui::Box("savenotice", canvas, rr::Vec2(0.5f, 1), rr::Vec2(0.5f, 1), rr::Vec2(0, 0), size);
   ui::Card(strip, rr::Vec4(0.9f, 0.22f, 0.27f, 0.95f), 0);
   auto& notice = strip.AddComponent<game::SaveNotice>();
-  notice.message = &ui::Label("savenotice_text", strip, rr::Vec2(0.5f), rr::Vec2(0), rr::Vec2(1040, 80), "", 34);
+  notice.band = &layer;
+  notice.message = &ui::Label("savenotice_text", strip, rr::Vec2(0.5f), rr::Vec2(0), size - rr::Vec2(60, 16), "", 38);
+  notice.message->setWrap(true);
 }
 
 void RegisterInterfaceState() {
@@ -133,7 +143,7 @@ void BuildInterface() {
   BuildMysteryBox(popups, ui);
   BuildQuitPrompt(popups, ui);
   BuildLoadingPanel(canvas, ui);
-  BuildSaveNotice(popups);
+  BuildSaveNotice();
   auto& layers = canvas.AddComponent<InterfaceLayers>();
   for (const char* screen : {"panelseleckey", "panellost", "newcoinmaxmung", "paneloading"})
     layers.onTop.emplace_back(canvas.FindChild(screen));

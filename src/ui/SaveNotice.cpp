@@ -30,6 +30,7 @@ void SaveNotice::show(rr::KeyValueStore::Saving saving) {
   const bool visible = saving != rr::KeyValueStore::Saving::Saved;
   if (auto* back = GetComponent<rr::ui::Image>()) back->setEnabled(visible);
   if (message) message->setEnabled(visible);
+  if (band) band->setReserved(visible ? kHeight : 0, 0);
 }
 
 }  // namespace game

@@ -309,7 +309,7 @@ const Place kPlaces[] = {
     {"Canvatbuyshop", 'G', "Canvas/MEnubuy"},
     {"PurchaseVoice", 'G', "PurchaseCanvas"},
     {"Ghost", 'G', "ghost"},
-    {"SaveNotice", 'G', "PopupCanvas/savenotice"},
+    {"SaveNotice", 'G', "SaveNoticeCanvas/savenotice"},
     {"rotaychilditem", 'G', "Canvas/MEnubuy/panebuyall/panebuycharacter/nvchinh"},
     {"Showandhide", 'G', "ShopView"},
     {"BuyADS", 'G', "SocialCanvas/BuyADS"},

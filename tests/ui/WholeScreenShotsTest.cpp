@@ -2,19 +2,27 @@
 // longest numbers the game can show (seven-digit scores and balances), rendered offscreen at
 // 540×960, 720×1280 and 1080×1920, and in landscape at 1280×720 and 1920×1080. A screen is the top panel and all drawn over it, the banner
 // included: each text fits its box and the window, none lies under the banner unless it is the
-// banner's, no two texts overlap, no two buttons overlap, and every button is its own top. Set
-// RR_SHOT_DIR to keep the pictures.
+// banner's, no two texts overlap, no two buttons overlap, and every button is its own top. The same
+// screens again with the strip that says the save is not being kept (its longest words): it shows
+// over every screen, under the banner, and nothing of the screen lies under it. Set RR_SHOT_DIR to
+// keep the pictures.
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "content/HouseAdScreen.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Panel.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
+#include "platform/store/WriteGroup.h"
+#include "ui/SaveNotice.h"
 #include "ui/Delaystart.h"
 #include "ui/ShotScene.h"
 
@@ -26,6 +34,41 @@ using rr::ui::Rect;
 constexpr int kLongScore = 9876543;
 constexpr int kLongCoins = 8765432;
 constexpr int kLongKeys = 1234567;
+
+// The test's save, saying it is not being kept: the game reads and writes the save as always, and
+// is told what a full disk, a read-only file or another running copy would have it say.
+class SaveSaying final : public rr::KeyValueStore {
+ public:
+  explicit SaveSaying(rr::KeyValueStore& save) : save_(save) {}
+  Saving says = Saving::Failing;
+
+  bool HasKey(std::string_view key) const override { return save_.HasKey(key); }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override { return save_.GetInt(key, fallback); }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    return save_.GetString(key, fallback);
+  }
+  void SetInt(std::string_view key, int32_t value) override { save_.SetInt(key, value); }
+  void SetString(std::string_view key, std::string_view value) override { save_.SetString(key, value); }
+  void Flush() override { save_.Flush(); }
+  std::vector<rr::StoreEntry> Entries() const override { return save_.Entries(); }
+  bool persistent() const override { return save_.persistent(); }
+  Saving saving() const override { return says; }
+
+ protected:
+  void BeginGroup(bool refuseUnsaved) override {
+    groups_.push_back(std::make_unique<rr::WriteGroup>(save_, refuseUnsaved ? rr::WriteGroup::Unsaved::Refused
+                                                                            : rr::WriteGroup::Unsaved::Kept));
+  }
+  void EndGroup(bool keep) override {
+    if (groups_.empty()) return;
+    if (!keep) groups_.back()->Cancel();
+    groups_.pop_back();
+  }
+
+ private:
+  rr::KeyValueStore& save_;
+  std::vector<std::unique_ptr<rr::WriteGroup>> groups_;
+};
 
 class WholeScreenShots : public ShotScene {
  protected:
@@ -136,6 +179,21 @@ class WholeScreenShots : public ShotScene {
     rr::GameObject* strip = rr::GameObject::Find("HouseAdBanner");
     ASSERT_NE(strip, nullptr) << "the banner shows";
     const Rect banner = strip->GetComponent<rr::ui::RectTransform>()->screenRect();
+    // The save warning, when it shows, is a second band: drawn over the screen, clear of the banner,
+    // and nothing of the screen under it.
+    std::optional<Rect> warning;
+    if (rr::GameObject* notice = rr::GameObject::Find("savenotice"); notice && notice->activeInHierarchy()) {
+      const auto* back = notice->GetComponent<rr::ui::Image>();
+      if (back && back->enabled()) warning = notice->GetComponent<rr::ui::RectTransform>()->screenRect();
+    }
+    if (warned_) {
+      ASSERT_TRUE(warning.has_value()) << what << ": the save warning shows";
+      const std::vector<rr::GameObject*> shown = OnScreen();
+      EXPECT_NE(std::find(shown.begin(), shown.end(), rr::GameObject::Find("savenotice_text")), shown.end())
+          << what << ": the save warning is drawn over the screen";
+      EXPECT_TRUE(Inside(*warning, window)) << what << ": the save warning leaves the window";
+      EXPECT_FALSE(Overlap(*warning, banner)) << what << ": the save warning lies under the banner";
+    }
 
     std::vector<std::pair<const rr::ui::Text*, Rect>> words;
     for (rr::GameObject* o : OnScreen()) {
@@ -155,6 +213,9 @@ class WholeScreenShots : public ShotScene {
       if (!Under(&t->gameObject(), "HouseAdBanner")) {
         EXPECT_FALSE(Overlap(ink, banner)) << what << ": " << name << " lies under the banner";
       }
+      if (warning && !Under(&t->gameObject(), "savenotice") && !Under(&t->gameObject(), "HouseAdBanner")) {
+        EXPECT_FALSE(Overlap(ink, *warning)) << what << ": " << name << " lies under the save warning";
+      }
     }
     for (size_t i = 0; i < words.size(); ++i)
       for (size_t j = i + 1; j < words.size(); ++j)
@@ -169,6 +230,9 @@ class WholeScreenShots : public ShotScene {
       EXPECT_TRUE(Inside(a.rect, window)) << what << ": " << a.name << " leaves the window";
       if (a.canvas != "HouseAdBannerCanvas") {
         EXPECT_FALSE(Overlap(a.rect, banner)) << what << ": " << a.name << " under the banner";
+        if (warning) {
+          EXPECT_FALSE(Overlap(a.rect, *warning)) << what << ": " << a.name << " under the save warning";
+        }
       }
       for (size_t j = i + 1; j < buttons.size(); ++j) {
         const auto& b = buttons[j];
@@ -187,12 +251,33 @@ class WholeScreenShots : public ShotScene {
     Playermuving::speedmuving = 15;
   }
 
+  // From here on the save says it is not being kept, in its longest words.
+  void WarnThatTheSaveIsNotKept() {
+    saying_ = std::make_unique<SaveSaying>(save());
+    rr::KeyValueStore::SetCurrent(saying_.get());
+    warned_ = true;
+    prefix_ = "warned-";
+    const auto longest = std::max({rr::KeyValueStore::Saving::Failing, rr::KeyValueStore::Saving::ReadOnly,
+                                   rr::KeyValueStore::Saving::NotKept},
+                                  [](auto a, auto b) {
+                                    return std::string_view(SaveNotice::Message(a)).size() <
+                                           std::string_view(SaveNotice::Message(b)).size();
+                                  });
+    saying_->says = longest;
+  }
+
+  void TheMenuAndEveryScreenItOpens();
+  void ARunItsPauseAndItsEnd();
+
+  std::unique_ptr<SaveSaying> saying_;
+  bool warned_ = false;
+  std::string prefix_;
 };
 
-TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) {
+void WholeScreenShots::TheMenuAndEveryScreenItOpens() {
   save().SetInt("coinmuving", kLongScore);
   BuildToMenu();
-  ExpectScreenClear("menu");
+  ExpectScreenClear(prefix_ + "menu");
   struct Step {
     const char* what;
     std::function<void()> open, close;
@@ -214,45 +299,57 @@ TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.open();
-    ExpectScreenClear(s.what);
+    ExpectScreenClear(prefix_ + s.what);
     s.close();
     Frames(2);
   }
 }
 
-TEST_P(WholeScreenShots, ARunItsPauseAndItsEnd) {
+void WholeScreenShots::ARunItsPauseAndItsEnd() {
   BuildToMenu();
   StartRun();
   UImanager::coinmuving = kLongScore;
   UImanager::coin = kLongCoins;
   Frames(3);
-  ExpectScreenClear("hud");
+  ExpectScreenClear(prefix_ + "hud");
   TapOn("BtnPause");
-  ExpectScreenClear("pause");
+  ExpectScreenClear(prefix_ + "pause");
   TapOn("btnpausesetting");
-  ExpectScreenClear("pause-settings");
+  ExpectScreenClear(prefix_ + "pause-settings");
   TapOn("btnclosesetting");
   TapOn("btnresume");
   Frames(70);
-  ExpectScreenClear("pause-countdown");
+  ExpectScreenClear(prefix_ + "pause-countdown");
   Frames(3 * 60);
   save().SetInt("key", 0);
   UImanager::coinmuving = kLongScore;
   Die();
   GameSeconds(0.3);
   Frames(30);
-  ExpectScreenClear("revive");
+  ExpectScreenClear(prefix_ + "revive");
   TapOn("btnusekey");
   Frames(2);
-  ExpectScreenClear("revive-no-keys");
+  ExpectScreenClear(prefix_ + "revive-no-keys");
   for (int i = 0; i < 60 * 12 && !Shown("newcoinmaxmung"); ++i) Frames(1);
   ASSERT_TRUE(Shown("newcoinmaxmung"));
   GameSeconds(1.1);
-  ExpectScreenClear("new-best");
+  ExpectScreenClear(prefix_ + "new-best");
   TapOn("btntapcontinue");
   GameSeconds(2.5);
   ASSERT_TRUE(Shown("panellost"));
-  ExpectScreenClear("score");
+  ExpectScreenClear(prefix_ + "score");
+}
+
+TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) { TheMenuAndEveryScreenItOpens(); }
+TEST_P(WholeScreenShots, ARunItsPauseAndItsEnd) { ARunItsPauseAndItsEnd(); }
+
+TEST_P(WholeScreenShots, TheSaveWarningOverTheMenuAndEveryScreenItOpens) {
+  WarnThatTheSaveIsNotKept();
+  TheMenuAndEveryScreenItOpens();
+}
+TEST_P(WholeScreenShots, TheSaveWarningOverARun) {
+  WarnThatTheSaveIsNotKept();
+  ARunItsPauseAndItsEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, WholeScreenShots,

@@ -106,6 +106,45 @@ TEST_F(UiLayout, ABandKeptByOneCanvasLeavesTheOthersTheRestOfTheWindow) {
   EXPECT_NEAR(rt(foot).screenRect().min.y, 0, 0.01f);
 }
 
+TEST_F(UiLayout, BandsOfTwoCanvasesStackFromTheEdgeInwards) {
+  // An advert's band at the very top (the highest order) and a warning strip's band under it: the
+  // strip lies wholly below the advert, and the other canvases below both, at any window shape.
+  GameObject& badge = widget("badge", Vec2(1, 1), Vec2(1, 1), Vec2(0), Vec2(200, 100));
+  badge.AddComponent<Button>();
+  auto bandCanvas = [&](const char* name, int order, float height) -> std::pair<Canvas*, GameObject*> {
+    GameObject& root = GameObject::Create(name);
+    Canvas& c = root.AddComponent<Canvas>();
+    c.setSortingOrder(order);
+    c.setReserved(height, 0);
+    GameObject& strip = GameObject::Create(std::string(name) + "_strip", &root);
+    RectTransform::Of(strip).Place(Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0), Vec2(1080, height));
+    return {&c, &strip};
+  };
+  // Made in the other order than they stack, so that only the sorting order decides.
+  auto [warningCanvas, warning] = bandCanvas("warning", 50, 96);
+  auto [advertCanvas, advert] = bandCanvas("advert", 900, 169);
+  for (Vec2 window : {Vec2(540, 960), Vec2(1280, 720)}) {
+    SCOPED_TRACE(std::to_string(window.x));
+    Input::SetScreenSize(static_cast<int>(window.x), static_cast<int>(window.y));
+    frame();
+    const Rect a = rt(*advert).screenRect(), wr = rt(*warning).screenRect(), b = rt(badge).screenRect();
+    EXPECT_NEAR(a.max.y, window.y, 0.01f) << "the advert keeps the outermost band";
+    EXPECT_NEAR(wr.max.y, a.min.y, 0.5f) << "the strip starts where the advert ends";
+    EXPECT_GT(wr.size().y, 1.f);
+    EXPECT_NEAR(b.max.y, wr.min.y, 0.5f) << "the others start below both";
+    EXPECT_NEAR(UiSystem::safeArea().top, window.y - wr.min.y, 1.f);
+    EXPECT_EQ(UiSystem::TargetAt(Vec2(b.center().x, wr.center().y)), nullptr) << "a tap on the strip reaches no button";
+  }
+  // Without the advert the strip moves up to the edge.
+  advertCanvas->gameObject().SetActive(false);
+  frame();
+  EXPECT_NEAR(rt(*warning).screenRect().max.y, 720, 0.01f);
+  // Giving its band up, the strip's canvas lays out with the others again.
+  warningCanvas->setReserved(0, 0);
+  frame();
+  EXPECT_NEAR(rt(badge).screenRect().max.y, 720, 0.01f);
+}
+
 TEST_F(UiLayout, ScaleShrinksTheWholeSubtreeAboutThePivot) {
   GameObject& box = widget("box", Vec2(0, 0), Vec2(0, 0), Vec2(100, 100), Vec2(400, 200));
   GameObject& child = widget("child", Vec2(1, 1), Vec2(1, 1), Vec2(0, 0), Vec2(100, 100), &box);

@@ -64,6 +64,12 @@ struct State {
   float canvasScale = 1;
   Vec2 canvasOrigin{0};  // window pixels of the laid-out canvas's bottom left
   UiSystem::SafeArea safeArea;
+  // Each band-keeping canvas with the bands kept outside it (nearer the window's edges).
+  struct Band {
+    Canvas* canvas;
+    UiSystem::SafeArea outside;
+  };
+  std::vector<Band> bands;
   Ref<PointerTarget> captured;
   Ref<ScrollView> capturedScroll;
   Vec2 pressAt{0}, lastAt{0};
@@ -247,21 +253,27 @@ void UiSystem::Layout() {
   s.hits.clear();
   s.placed.clear();
   const std::vector<Canvas*>& canvases = sortedCanvases();
+  // Bands stack from the window's edges inwards: the canvas of the highest sorting order keeps the
+  // outermost band (an advert), the next the band inside it (a warning strip), and so on; each lays
+  // out in what the bands outside it leave, and the other canvases in what all of them leave.
   s.safeArea = SafeArea{};
-  for (Canvas* c : canvases) {
+  s.bands.clear();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* c = *it;
     if (!reserves(*c) || !c->gameObject().activeInHierarchy() || hasCanvasAncestor(c->gameObject())) continue;
-    const float scale = c->ScaleFor(w, h);
-    s.safeArea.top = std::max(s.safeArea.top, c->reservedTop() * scale);
-    s.safeArea.bottom = std::max(s.safeArea.bottom, c->reservedBottom() * scale);
+    s.bands.push_back({c, s.safeArea});
+    const float scale = c->ScaleFor(w, std::max(1, static_cast<int>(std::lround(h - s.safeArea.top - s.safeArea.bottom))));
+    s.safeArea.top += c->reservedTop() * scale;
+    s.safeArea.bottom += c->reservedBottom() * scale;
   }
-  const Vec4 window(0, 0, static_cast<float>(w), static_cast<float>(h));
   for (Canvas* c : canvases) {
     GameObject& o = c->gameObject();
     if (!o.activeInHierarchy() || hasCanvasAncestor(o)) continue;
-    // A canvas that keeps a band has the whole window; the others have what the bands leave.
-    const bool whole = reserves(*c);
-    const float bottom = whole ? 0.f : s.safeArea.bottom;
-    const int areaHeight = whole ? h : std::max(1, static_cast<int>(std::lround(h - s.safeArea.top - bottom)));
+    SafeArea outside = s.safeArea;
+    for (const State::Band& b : s.bands)
+      if (b.canvas == c) outside = b.outside;
+    const float bottom = outside.bottom;
+    const int areaHeight = std::max(1, static_cast<int>(std::lround(h - outside.top - bottom)));
     s.canvas = c;
     s.canvasScale = c->ScaleFor(w, areaHeight);
     s.canvasOrigin = Vec2(0, bottom);
@@ -270,7 +282,7 @@ void UiSystem::Layout() {
     x.s = Vec2(s.canvasScale);
     x.t = s.canvasOrigin;
     const Vec4 area(0, bottom, static_cast<float>(w), bottom + static_cast<float>(areaHeight));
-    visit(o, root, x, whole ? window : area, Vec4(1), nullptr, nullptr, &root);
+    visit(o, root, x, area, Vec4(1), nullptr, nullptr, &root);
   }
 }
 
