@@ -235,7 +235,7 @@ nlohmann::json storeState() {
 // Whether what the store holds is on disk: "saved" with nothing unsaved means every value in
 // "store" would be there after a crash.
 nlohmann::json savingState(const SqliteStore& store) {
-  static constexpr const char* kNames[] = {"saved", "failing", "read-only", "not-kept"};
+  static constexpr const char* kNames[] = {"saved", "failing", "read-only", "not-kept", "in-use"};
   return {{"state", kNames[static_cast<int>(store.saving())]}, {"unsaved", store.pendingWrites()}};
 }
 

@@ -10,7 +10,8 @@ const char* SaveNotice::Message(rr::KeyValueStore::Saving saving) {
   switch (saving) {
     case Saving::Failing: return "Saving failed: the disk is full. Free some space or progress will be lost";
     case Saving::ReadOnly: return "This save can only be read: progress is not kept";
-    case Saving::NotKept: return "Your save is in use or unreadable: progress is not kept";
+    case Saving::NotKept: return "Your save could not be opened: progress is not kept";
+    case Saving::InUse: return "Rail Rush is already running: this copy shows your save but keeps nothing";
     case Saving::Saved: break;
   }
   return "";

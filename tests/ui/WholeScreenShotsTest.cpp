@@ -257,8 +257,8 @@ class WholeScreenShots : public ShotScene {
     rr::KeyValueStore::SetCurrent(saying_.get());
     warned_ = true;
     prefix_ = "warned-";
-    const auto longest = std::max({rr::KeyValueStore::Saving::Failing, rr::KeyValueStore::Saving::ReadOnly,
-                                   rr::KeyValueStore::Saving::NotKept},
+    using Saving = rr::KeyValueStore::Saving;
+    const auto longest = std::max({Saving::Failing, Saving::ReadOnly, Saving::NotKept, Saving::InUse},
                                   [](auto a, auto b) {
                                     return std::string_view(SaveNotice::Message(a)).size() <
                                            std::string_view(SaveNotice::Message(b)).size();

@@ -43,9 +43,11 @@ class KeyValueStore {
   // Saved: every flush reaches the save file (or the store is a memory one on purpose);
   // Failing: the last commit could not be written (a full disk); the changes wait in memory;
   // ReadOnly: the player's save was read, but it cannot be written;
-  // NotKept: the save could not be used at all (another copy of the game holds it, a newer version
-  // wrote it, no data dir): the session plays on a memory store.
-  enum class Saving { Saved, Failing, ReadOnly, NotKept };
+  // NotKept: the save could not be used at all (a newer version wrote it, no data dir, or it could
+  // not be read): the session plays on a memory store;
+  // InUse: another running copy of the game owns the save: this one shows what that copy has saved
+  // and keeps nothing.
+  enum class Saving { Saved, Failing, ReadOnly, NotKept, InUse };
   virtual Saving saving() const { return Saving::Saved; }
   // Whether the values read are the player's save (read from the save file, writable or not). A
   // store that is not must never speak for the player: nothing from it goes to the score service.
@@ -58,8 +60,8 @@ class KeyValueStore {
  protected:
   friend class WriteGroup;
   // Groups nest; only the outermost one commits. Ending with keep == false restores every value the
-  // group changed. A group begun with refuseUnsaved (a purchase) whose commit fails is undone the
-  // same way, rather than left waiting in memory to be saved later.
+  // group changed. A group begun with refuseUnsaved (a purchase) whose commit fails, or that ends in
+  // a session whose save cannot be written, is undone the same way, rather than shown as made.
   virtual void BeginGroup(bool refuseUnsaved) = 0;
   virtual void EndGroup(bool keep) = 0;
 };

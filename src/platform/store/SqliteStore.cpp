@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -206,11 +207,22 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, DiskS
   }
   const std::string path = (fs::path(dataDir) / kFileName).string();
   std::string reason;
-  switch (store->attach(path, reason)) {
+  // The copy of the game that holds the lock owns the save; another copy only reads what the owner
+  // has saved, so that the player sees their coins and nothing of theirs is written over.
+  const Outcome owned = store->takeOwnership(path);
+  const Outcome opened = owned == Outcome::Ok ? store->attach(path, reason) : owned;
+  switch (opened) {
     case Outcome::Ok:
       store->notKept_ = false;
       return store;
     case Outcome::InUse:
+      if (store->attachReadOnly(path, /*changing=*/true)) {
+        store->readOnly_ = false;
+        store->inUse_ = true;
+        Log::Error("save file " + path + " is in use by another running copy of the game; what it holds is "
+                   "shown, it is left to that copy, and " + unsaved);
+        return store;
+      }
       Log::Error("save file " + path + " is in use by another running copy of the game; " + unsaved);
       return store;
     case Outcome::Newer:
@@ -273,7 +285,51 @@ SqliteStore::Outcome SqliteStore::classify(int rc) {
   }
 }
 
+SqliteStore::Outcome SqliteStore::takeOwnership(const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+  // One page, one copy: the exclusive lock of attach() is all there is.
+  (void)path;
+  return Outcome::Ok;
+#else
+  const std::string lockPath = path + ".lock";
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only dir may still hold one
+  if (fd < 0) {
+    // Nowhere to keep the lock (a read-only place without one): the save is opened as before, and
+    // SQLite's own locks still keep two writers apart.
+    Log::Warning("cannot make the lock file " + lockPath + " (" + std::strerror(errno) + ")");
+    return Outcome::Ok;
+  }
+  // flock: held for as long as the process keeps the file open, and let go if it dies, kill -9 too.
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const bool held = errno == EWOULDBLOCK;
+    if (!held) Log::Warning("cannot lock " + lockPath + " (" + std::strerror(errno) + ")");
+    ::close(fd);
+    return held ? Outcome::InUse : Outcome::Ok;
+  }
+  ownerLock_ = fd;
+  return Outcome::Ok;
+#endif
+}
+
 SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& reason) {
+#if defined(__EMSCRIPTEN__)
+  return attachAs(path, reason, /*alone=*/true);
+#else
+  // Shared, so that a second copy of the game can read what this one saves. Its index of the WAL is a
+  // small shared file; where even that finds no room (a full disk), this copy holds the save alone,
+  // with the index in memory, and can still write it once there is room.
+  const Outcome shared = attachAs(path, reason, /*alone=*/false);
+  if (shared != Outcome::Unusable) return shared;
+  std::string why;
+  if (attachAs(path, why, /*alone=*/true) != Outcome::Ok) return shared;
+  Log::Warning("save file " + path + " is held by this copy alone (" + reason + ")");
+  return Outcome::Ok;
+#endif
+}
+
+SqliteStore::Outcome SqliteStore::attachAs(const std::string& path, std::string& reason, bool alone) {
   // A save from a newer version is not even opened.
   if (const int32_t version = headerVersion(path); version > kSchemaVersion) {
     reason = newerFormat(version);
@@ -292,11 +348,12 @@ SqliteStore::Outcome SqliteStore::attach(const std::string& path, std::string& r
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 200);
 
-  // One copy of the game owns the file for as long as it runs: the lock is taken at the first read and
-  // kept, so a second copy can neither read stale values nor overwrite newer ones. It also keeps the
-  // WAL index in memory: no shared-memory file.
-  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
+  // Alone: the lock is taken at the first read and kept, and the WAL index is kept in memory (the
+  // page has no shared memory; a full disk has no room for it).
+  if (alone) {
+    rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
 
   // Checked again through SQLite, which also sees a header that a newer version left in its WAL.
   int64_t version = 0;
@@ -444,10 +501,11 @@ bool SqliteStore::load(std::string& reason) {
   return true;
 }
 
-bool SqliteStore::attachReadOnly(const std::string& path) {
+bool SqliteStore::attachReadOnly(const std::string& path, bool changing) {
   // Read-only first; then as a file that nothing changes, for a save on a read-only disk whose WAL
-  // index cannot be made.
+  // index cannot be made. A save that another copy is writing is only read through SQLite's locks.
   for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    if (changing && std::strcmp(mode, "?immutable=1") == 0) break;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2((fileUri(path) + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     int64_t version = 0, appId = 0;
@@ -501,9 +559,16 @@ void SqliteStore::writeSalvaged() {
 }
 
 SqliteStore::Saving SqliteStore::saving() const {
+  if (inUse_) return Saving::InUse;
   if (readOnly_) return Saving::ReadOnly;
   if (notKept_) return Saving::NotKept;
   return failing_ ? Saving::Failing : Saving::Saved;
+}
+
+const char* SqliteStore::unkeptReason() const {
+  if (inUse_) return "another running copy of the game holds the save";
+  if (readOnly_) return "the save file can only be read";
+  return "the save file could not be opened";
 }
 
 void SqliteStore::detach() {
@@ -523,9 +588,12 @@ SqliteStore::~SqliteStore() {
   if (db_ && pending_ > 0)
     Log::Error("THE SAVE FAILED: " + std::to_string(pending_) + " changes could not be written to " + path_ + " (" +
                lastError_ + ") and are lost");
+  else if (inUse_ && commits_ > 0)
+    Log::Error("this session's progress was not saved: another running copy of the game holds the save");
   else if ((readOnly_ || notKept_) && commits_ > 0)
     Log::Error("this session's progress was not saved: the save file could not be written");
   if (db_) detach();
+  if (ownerLock_ >= 0) ::close(ownerLock_);
 }
 
 bool SqliteStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -597,11 +665,12 @@ void SqliteStore::EndGroup(bool keep) {
     countPending();
   } else if (groups_.empty()) {
     commitPending();
-    if (refuseUnsaved_ && failing_) {
+    if (refuseUnsaved_ && (failing_ || saving() != Saving::Saved)) {
       // Not saved, so not made: the values go back to what they were before the group.
       values_ = std::move(before);
       countPending();
-      Log::Error("a purchase could not be saved (" + lastError_ + "); it was not made");
+      Log::Error("a purchase could not be saved (" + (failing_ ? lastError_ : std::string(unkeptReason())) +
+                 "); it was not made");
     }
   }
   if (groups_.empty()) refuseUnsaved_ = false;

@@ -5,9 +5,12 @@
 //
 // Opening never fails and never throws away a save:
 // - a damaged or unreadable file is moved aside (kept, and named in the log) and a new save is made;
-// - a save written by a newer version of the game is left untouched, and so is one that another
-//   running copy of the game holds, or one that cannot be opened for the moment (a full disk): the
-//   session then plays on a memory store and the log says that its progress will not be kept;
+// - the first copy of the game to open a data dir owns its save for as long as it runs (a lock file,
+//   let go when the process ends however it ends); a second copy reads what the first has saved, so
+//   that the player sees their own coins, and never writes it (saving() says InUse);
+// - a save written by a newer version of the game is left untouched, and so is one that cannot be
+//   opened for the moment (a full disk): the session then plays on a memory store and the log says
+//   that its progress will not be kept;
 // - a save that can be read but not written (a read-only file or disk) is read: the player sees what
 //   it holds, and the session's changes stay in memory (saving() says ReadOnly);
 // - with no usable data dir at all, likewise a memory store.
@@ -63,7 +66,8 @@ class SqliteStore final : public KeyValueStore {
   std::vector<StoreEntry> Entries() const override;
   bool persistent() const override { return db_ != nullptr; }
   Saving saving() const override;
-  bool holdsSave() const override { return db_ != nullptr || readOnly_; }
+  // A copy that only reads another's save does not speak for the player: the owner does.
+  bool holdsSave() const override { return (db_ != nullptr || readOnly_) && !inUse_; }
 
   // The save file in use; empty for a memory store.
   const std::string& path() const { return path_; }
@@ -85,9 +89,16 @@ class SqliteStore final : public KeyValueStore {
 
   SqliteStore() = default;
   static Outcome classify(int rc);
+  // Ok: this store owns the save (or no lock can be kept there); InUse: another copy does.
+  Outcome takeOwnership(const std::string& path);
   Outcome attach(const std::string& path, std::string& reason);
-  // Reads a save that cannot be written; false when it cannot be read either.
-  bool attachReadOnly(const std::string& path);
+  // `alone`: this connection keeps the file locked for as long as it is open (no reader elsewhere).
+  Outcome attachAs(const std::string& path, std::string& reason, bool alone);
+  // Why this session's changes cannot be kept, when saving() is neither Saved nor Failing.
+  const char* unkeptReason() const;
+  // Reads a save that cannot be written (or that another copy is `changing`); false when it cannot
+  // be read either.
+  bool attachReadOnly(const std::string& path, bool changing = false);
   // The rows of a damaged save that still read, for the new save.
   void salvage(sqlite3* db);
   void writeSalvaged();
@@ -110,6 +121,8 @@ class SqliteStore final : public KeyValueStore {
   bool refuseUnsaved_ = false;  // an open group is a purchase: undone if it cannot be saved
   bool readOnly_ = false;       // the values come from a save that cannot be written
   bool notKept_ = false;        // the save file could not be used: a memory store stands in
+  bool inUse_ = false;          // the values were read from a save another running copy owns
+  int ownerLock_ = -1;          // the lock file, held while this store owns the save
   Values salvaged_;             // rows read from a damaged save, waiting for the new one
   std::string lastError_;       // why the last commit failed
   size_t pending_ = 0;

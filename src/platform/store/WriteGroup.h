@@ -17,8 +17,9 @@
 // outermost one commits.
 //
 // When the commit fails (a full disk), a group's writes stay in memory, shown and saved at the next
-// chance, unless it was made with Unsaved::Refused: a purchase that cannot be saved is not made, and
-// the values go back to what they were.
+// chance, unless it was made with Unsaved::Refused: a purchase that cannot be saved (the commit
+// failed, or this session's save can only be read or belongs to another running copy) is not made,
+// and the values go back to what they were.
 #include "platform/store/KeyValueStore.h"
 
 namespace rr {

@@ -172,22 +172,57 @@ TEST_F(SqliteStoreTest, OnlyFlushedWritesSurviveTheGameDyingAbruptly) {
   EXPECT_EQ(open()->GetInt("pending"), 2);
 }
 
-TEST_F(SqliteStoreTest, ASecondCopyOfTheGameNeverWritesTheFirstOnesSave) {
+TEST_F(SqliteStoreTest, ASecondCopyOfTheGameShowsTheFirstOnesSaveAndNeverWritesIt) {
   writeGoodSave();
-  auto first = open();  // has only read the save so far
+  auto first = open();
+  ASSERT_EQ(first->saving(), KeyValueStore::Saving::Saved);
+  first->SetInt("coin", 1300);
+  first->Flush();
 
+  // The second copy sees what the first has saved, says so, and speaks for no one.
   auto second = open();
   EXPECT_FALSE(second->persistent());
-  EXPECT_TRUE(Log::CapturedContains("is in use by another running copy of the game"));
-  EXPECT_FALSE(second->HasKey("coin"));
+  EXPECT_EQ(second->saving(), KeyValueStore::Saving::InUse);
+  EXPECT_FALSE(second->holdsSave()) << "the owner speaks for the player, not a copy reading its save";
+  EXPECT_EQ(second->GetInt("coin"), 1300);
+  EXPECT_TRUE(Log::CapturedContains("is in use by another running copy of the game; what it holds is shown"));
+  {
+    // A purchase there could never be saved: it is not made.
+    WriteGroup purchase(*second, WriteGroup::Unsaved::Refused);
+    second->SetInt("coin", 300);
+    second->SetInt("giay", 2);
+  }
+  EXPECT_EQ(second->GetInt("coin"), 1300);
+  EXPECT_FALSE(second->HasKey("giay"));
+  EXPECT_TRUE(Log::CapturedContains("a purchase could not be saved (another running copy of the game holds the save)"));
   second->SetInt("coin", 5);
   second->Flush();
-  second.reset();
 
+  // The first goes on saving; the second's writes reach nothing.
   first->SetInt("coin", 150);
   first->Flush();
+  EXPECT_EQ(first->saving(), KeyValueStore::Saving::Saved);
+  second.reset();
+  EXPECT_TRUE(Log::CapturedContains("this session's progress was not saved: another running copy of the game holds the save"));
   first.reset();
-  EXPECT_EQ(open()->GetInt("coin"), 150);
+  auto next = open();
+  EXPECT_EQ(next->GetInt("coin"), 150);
+  EXPECT_EQ(next->saving(), KeyValueStore::Saving::Saved) << "the save is let go when its owner closes";
+}
+
+TEST_F(SqliteStoreTest, ACopyThatDiesLetsGoOfTheSave) {
+  writeGoodSave();
+  const int code = inChild([&] {
+    auto store = open();
+    store->SetInt("coin", 1400);
+    store->Flush();
+    _exit(store->saving() == KeyValueStore::Saving::Saved ? 0 : 1);  // killed: no destructor runs
+    return 1;
+  });
+  ASSERT_EQ(code, 0);
+  auto store = open();
+  EXPECT_EQ(store->saving(), KeyValueStore::Saving::Saved);
+  EXPECT_EQ(store->GetInt("coin"), 1400);
 }
 
 TEST_F(SqliteStoreTest, WithoutAUsableDataDirTheGamePlaysOnInMemory) {
@@ -491,7 +526,9 @@ TEST_F(SqliteStoreTest, ASaveFromANewerVersionIsLeftUntouched) {
     store->Flush();
   }
   EXPECT_TRUE(TempSaveDir::read(tmp.save()) == bytes) << "the newer save was changed";
-  EXPECT_EQ(tmp.filesStartingWith(""), std::vector<std::string>{tmp.save()});
+  // No journal or WAL beside it: only the empty file whose lock says which copy owns the dir.
+  EXPECT_EQ(tmp.filesStartingWith(""), (std::vector<std::string>{tmp.save(), tmp.save() + ".lock"}));
+  EXPECT_EQ(TempSaveDir::read(tmp.save() + ".lock"), "");
 }
 
 }  // namespace
