@@ -82,7 +82,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
   auto* seedOpt = cli.add_option("--seed", o.seed, "Seed of the random numbers (the same seed and input give the same game)");
   cli.add_option("--data-dir", o.dataDir, "Where the save and the log live (default $XDG_DATA_HOME/railrush)");
   cli.add_option("--script", o.scriptPath,
-                 "Commands to play, one a line: wait SECONDS, frames N, swipe up|down|left|right, double-tap, "
+                 "Commands to play, one a line: wait SECONDS, wait-real SECONDS, frames N, swipe up|down|left|right, double-tap, "
                  "tap X Y, tap-on WIDGET-NAME, press OBJECT-NAME, dump")
       ->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "Write the final state as JSON to FILE, or - for standard output");

@@ -1,8 +1,11 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/engine/NumberText.h"
 #include "platform/engine/PointerGestures.h"
@@ -10,6 +13,10 @@
 
 namespace rr::app {
 namespace {
+
+double clockSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool parseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
@@ -57,6 +64,10 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& name, std::string&
       c.kind = Command::Kind::Wait;
       if (w.size() != 2 || !parseNumber(w[1], c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
         return fail("wait SECONDS (a number of seconds, from 0 to " + std::to_string(static_cast<int64_t>(kMaxWaitSeconds)) + ")");
+    } else if (verb == "wait-real") {
+      c.kind = Command::Kind::WaitReal;
+      if (w.size() != 2 || !parseNumber(w[1], c.number) || c.number < 0 || c.number > kMaxRealSeconds)
+        return fail("wait-real SECONDS (seconds of the clock, from 0 to " + std::to_string(static_cast<int64_t>(kMaxRealSeconds)) + ")");
     } else if (verb == "frames") {
       c.kind = Command::Kind::Frames;
       if (w.size() != 2 || !parseNumber(w[1], c.number) || c.number < 0 || c.number != std::floor(c.number) ||
@@ -86,7 +97,7 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& name, std::string&
       c.kind = Command::Kind::Dump;
       if (w.size() != 1) return fail("dump (no arguments)");
     } else {
-      return fail("one of: wait SECONDS, frames N, swipe up|down|left|right, double-tap, tap X Y, "
+      return fail("one of: wait SECONDS, wait-real SECONDS, frames N, swipe up|down|left|right, double-tap, tap X Y, "
                   "tap-on WIDGET-NAME, press OBJECT-NAME, dump");
     }
     commands_.push_back(std::move(c));
@@ -95,18 +106,29 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& name, std::string&
 }
 
 bool ScriptRunner::waiting() const {
+  if (realUntil_ >= 0 && clockSeconds() < realUntil_) return true;
   if (waitUntil_ >= 0 && Time::unscaledTime() + 1e-9 < waitUntil_) return true;
   return Time::frameCount() < waitFrame_;
 }
 
 bool ScriptRunner::Step(std::string& error) {
-  if (waiting()) return true;
+  if (waiting()) {
+    // On the clock the frames are paced as a window's are, rather than spun through.
+    if (realUntil_ >= 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::min(1.0 / 60, realUntil_ - clockSeconds())));
+    return true;
+  }
   waitUntil_ = -1;
+  realUntil_ = -1;
   while (next_ < commands_.size()) {
     const Command& c = commands_[next_++];
     switch (c.kind) {
       case Command::Kind::Wait:
         waitUntil_ = Time::unscaledTime() + c.number;
+        if (waiting()) return true;
+        break;
+      case Command::Kind::WaitReal:
+        realUntil_ = clockSeconds() + c.number;
         if (waiting()) return true;
         break;
       case Command::Kind::Frames:

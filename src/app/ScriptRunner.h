@@ -1,7 +1,11 @@
 #pragma once
 // The --script file: one command a line, run from the start of the game, one step before each frame.
-//   wait SECONDS   frames N   swipe up|down|left|right   double-tap   tap X Y   tap-on WIDGET-NAME
-//   press OBJECT-NAME   dump
+//   wait SECONDS   wait-real SECONDS   frames N   swipe up|down|left|right   double-tap   tap X Y
+//   tap-on WIDGET-NAME   press OBJECT-NAME   dump
+// `wait` counts game time, which headless runs far faster than the clock; `wait-real` counts the
+// clock's seconds, the game stepping about 60 frames a second meanwhile, for what comes from outside
+// the game in its own time (a web service's replies, another program). A script with it does not play
+// the same frame for frame twice.
 // `tap-on` taps where the widget is drawn, through the pointer as a click does; `press` clicks a
 // button by name without the pointer.
 // Blank lines and lines starting with '#' are skipped.
@@ -20,9 +24,11 @@ class ScriptRunner {
   // representable, so that a count never overflows the frame counter.
   static constexpr double kMaxFrames = 60.0 * 60 * 60 * 24 * 365;
   static constexpr double kMaxWaitSeconds = 60.0 * 60 * 24 * 365;
+  // Clock time is for waiting on others; an hour is more than any of them needs.
+  static constexpr double kMaxRealSeconds = 3600;
 
   struct Command {
-    enum class Kind { Wait, Frames, Swipe, DoubleTap, Tap, TapOn, Press, Dump } kind;
+    enum class Kind { Wait, WaitReal, Frames, Swipe, DoubleTap, Tap, TapOn, Press, Dump } kind;
     int line = 0;
     double number = 0;  // seconds, frames, or x
     double y = 0;
@@ -49,6 +55,8 @@ class ScriptRunner {
 
  private:
   bool waiting() const;
+  // Steady-clock seconds until which wait-real holds the script; negative: none.
+  double realUntil_ = -1;
   std::vector<Command> commands_;
   size_t next_ = 0;
   std::string name_;

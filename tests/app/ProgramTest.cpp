@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,20 @@ TEST_F(Program, DumpWritesOneJsonLinePerCommandAndSecondsBoundTheRun) {
   const Result bounded = run("--headless --seconds 2 --state-out - --data-dir " + path("data"));
   ASSERT_EQ(bounded.code, 0);
   EXPECT_EQ(dumpedFrames(bounded.out), (std::vector<uint64_t>{120})) << bounded.out;
+}
+
+TEST_F(Program, WaitRealHoldsTheScriptForSecondsOfTheClockAtAboutSixtyFrames) {
+  // Headless, a game second passes in well under a clock second; on the clock the frames are paced.
+  write("clock.txt", "wait 1\ndump\nwait-real 0.5\ndump\n");
+  const auto start = std::chrono::steady_clock::now();
+  const Result r = run("--headless --data-dir " + path("data") + " --script " + path("clock.txt"));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::vector<uint64_t> frames = dumpedFrames(r.out);
+  ASSERT_EQ(frames.size(), 2u) << r.out;
+  EXPECT_GE(took, 0.5);
+  EXPECT_GT(frames[1], frames[0]) << "the game steps while the script waits";
+  EXPECT_LE(frames[1] - frames[0], 45u) << "paced at about 60 frames a second, not spun through";
 }
 
 TEST_F(Program, TapOnTapsWhereTheWidgetIsDrawnAndNamesTheLineOfABadOne) {
@@ -193,6 +208,8 @@ TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
       {"frames 18446744073709551615\n", "", ":1:"},
       {"frames 1e400\n", "", ":1:"},
       {"wait 1e300\n", "", ":1:"},
+      {"wait 1\nwait-real 1e9\n", "", "wait-real SECONDS"},
+      {"wait-real -1\n", "", ":1:"},
       {"jump\n", "", ":1:"},
       {"frames 2.5\n", "", "whole number"},
       {"tap 10\n", "", "tap X Y"},
