@@ -38,11 +38,15 @@ std::string slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The JSON lines of a text whose last line may still be coming: only whole lines count.
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
   std::vector<nlohmann::json> all;
-  std::istringstream lines(text);
+  std::istringstream lines(text.substr(0, text.rfind('\n') + 1));
   for (std::string line; std::getline(lines, line);)
-    if (!line.empty() && line[0] == '{') all.push_back(nlohmann::json::parse(line, nullptr, false));
+    if (!line.empty() && line[0] == '{') {
+      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_discarded()) all.push_back(std::move(j));
+    }
   return all;
 }
 
