@@ -4,7 +4,9 @@
 // reported as saved (its state dump said "saved" with nothing waiting) is what the next one finds.
 //
 // The disk is a small tmpfs mounted in a mount namespace of its own (as root, or as a user namespace's
-// root where the machine allows it); elsewhere, files are capped with a size limit instead.
+// root where the machine allows it); elsewhere, files are capped with a size limit instead. A disk that
+// fills while the game runs is the running game's file size cap dropped to nothing (on a tmpfs, a
+// write into room the WAL already has would still land, so which commit fails could not be told).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -190,6 +192,61 @@ TEST_F(TinyDisk, WhatWasReportedSavedSurvivesAFullDiskAndAPurchaseThatCannotBeSa
   auto store = rr::SqliteStore::Open((dir_ / "after").string());
   EXPECT_EQ(store->GetInt("coin"), 3500);
   EXPECT_EQ(store->GetInt("boxowed"), 1);
+}
+
+// The disk fills while the player is in the shop: the purchase before is kept, the one after is
+// refused, a setting changed after waits in memory and the exit says loudly that it is lost; the next
+// launch finds exactly what was last reported saved.
+TEST_F(TinyDisk, ADiskThatFillsDuringPlayLosesNothingThatWasReportedSaved) {
+  script("1.script",
+         "wait 3\ntap-on btnopenshopinthemain\nwait 1\n"
+         "tap-on imgSuperSneakers_buy\nwait 0.5\ndump\n"
+         "wait-real 5\n"  // the disk fills meanwhile
+         "tap-on imgSuperMagnet_buy\nwait 0.5\ndump\n"
+         "tap-on btncloseshop\nwait 0.5\ntap-on btnsetinginthemain\nwait 0.5\ntap-on btnsound\nwait 0.5\ndump\n");
+  script("2.script", "wait 3\ndump\n");
+  const std::string game = std::string(RR_RAILRUSH_EXE) + " --headless --seed 3 --set house_ad_fill_rate=0";
+  // The game runs with SIGXFSZ ignored, so that writes past the cap fail as on a full disk; its
+  // output goes through pipes, which the cap does not reach. Once its first dump is out, its file
+  // size cap drops to nothing.
+  const std::string sh =
+      "set -u\nD=" + quoted(dir_.string()) + "\nM=\"$D/disk\"\n"
+      "cp \"$D/seed/save.sqlite3\" \"$M/\"\n"
+      "mkfifo \"$D/o1\" \"$D/e1\"\n"
+      "cat \"$D/o1\" >\"$D/1.out\" & cat \"$D/e1\" >\"$D/1.err\" &\n"
+      "( trap '' XFSZ; exec " + game + " --data-dir \"$M\" --script \"$D/1.script\" >\"$D/o1\" 2>\"$D/e1\" ) &\n"
+      "GAME=$!\n"
+      "n=0; until grep -q '^{' \"$D/1.out\" 2>/dev/null; do n=$((n+1)); [ $n -gt 1200 ] && exit 91; sleep 0.05; done\n"
+      "prlimit --pid $GAME --fsize=0 || exit 92\n"
+      "wait $GAME; echo $? >\"$D/1.rc\"; wait\n"
+      "{ " + game + " --data-dir \"$M\" --script \"$D/2.script\"; echo $? >\"$D/2.rc\"; } >\"$D/2.out\" 2>\"$D/2.err\"\n"
+      "mkdir -p \"$D/after\"; cp \"$M\"/save.sqlite3 \"$M\"/save.sqlite3-wal \"$D/after/\" 2>/dev/null; true\n";
+  std::ofstream(dir_ / "during.sh") << sh;
+  ASSERT_EQ(shell("sh " + quoted((dir_ / "during.sh").string())), 0);
+  ASSERT_EQ(rc(1), 0) << err(1);
+  ASSERT_EQ(rc(2), 0) << err(2);
+  const auto during = out(1), next = out(2);
+  ASSERT_EQ(during.size(), 3u) << err(1);
+  ASSERT_EQ(next.size(), 1u) << err(2);
+
+  // With room: the sneakers are bought and saved.
+  EXPECT_EQ(during[0]["saving"], (nlohmann::json{{"state", "saved"}, {"unsaved", 0}}));
+  const nlohmann::json saved = during[0]["store"];
+  EXPECT_EQ(saved.value("giay", 0), 1);
+  // Full: the magnet cannot be saved, so it is not sold, and the player is told.
+  EXPECT_EQ(bought(during[1]["store"]), bought(saved)) << "a purchase that could not be saved was made";
+  EXPECT_EQ(during[1]["saving"]["state"], "failing");
+  // The sound setting changes on screen and waits to be saved; the exit says it is lost.
+  EXPECT_NE(during[2]["store"].value("setting", 1), saved.value("setting", 1));
+  EXPECT_EQ(during[2]["saving"]["state"], "failing");
+  EXPECT_GE(during[2]["saving"]["unsaved"], 1);
+  const std::string told = err(1);
+  EXPECT_NE(told.find("a purchase could not be saved"), std::string::npos) << told;
+  EXPECT_NE(told.find("THE SAVE FAILED: 1 changes could not be written"), std::string::npos) << told;
+
+  // The next launch, with room again: exactly what was last reported saved.
+  EXPECT_EQ(next[0]["saving"]["state"], "saved");
+  EXPECT_EQ(next[0]["store"], saved);
 }
 
 }  // namespace
