@@ -1,9 +1,9 @@
 #pragma once
 // A downloaded picture on a UI image. The picture's texture is freed when another replaces it and
 // when the holder goes, so rotations that download every few seconds never pile textures up; and a
-// download that comes back after a newer one started is dropped, so the picture always matches the
-// app shown. The last kCachedPictures pictures are kept decoded, so a rotation that comes back to an
-// app asks the network nothing.
+// download that comes back after a newer one started is not shown, so the picture always matches the
+// app shown. The last kCachedPictures pictures are kept decoded (a late one too), so a rotation that
+// comes back to an app asks the network nothing, however slow the network.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -150,6 +150,9 @@ TEST_F(CrossPromoService, RotationsReplaceTheirPicturesWithoutPilingTexturesUp) 
     frames(30);
   }
   EXPECT_EQ(rr::TextureRegistry::count(), textures);
+  // Five showings of three apps: a rotation that comes back to an app asks the network nothing.
+  for (const char* app : {"citydash", "skyhop", "coinmaze"})
+    EXPECT_LE(asked(std::string("/pictures/") + app + "-icon.png"), 1) << app;
   rr::Engine::Destroy(&icon.gameObject());
   frames(1);
   EXPECT_EQ(rr::TextureRegistry::count(), textures - 1);
