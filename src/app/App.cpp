@@ -36,6 +36,7 @@
 #include "replay/Ghost.h"
 #include "runner/Autoplay.h"
 #include "track/DailyRun.h"
+#include "track/WorldOrigin.h"
 #include "ui/DefaultButton.h"
 #include "platform/ads/DesktopServices.h"
 #include "platform/settings/Settings.h"
@@ -219,6 +220,8 @@ void installSystems(const AppOptions& options) {
   // Headless runs place and press widgets but draw no quads, unless they are to take a picture.
   ui::UiSystem::Install(/*drawing=*/!options.headless || !options.screenshotPath.empty());
   Culling::Install();
+  // The world's origin follows the runner, between frames.
+  game::WorldOrigin::Install();
   // A window opens the sound output after its first frame is on screen; the render benchmark
   // never does.
   AudioDevice::Install(/*silent=*/options.headless, /*openLater=*/!options.headless);

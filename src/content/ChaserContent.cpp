@@ -12,6 +12,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/StateDump.h"
 #include "runner/Playermuving.h"
+#include "track/WorldOrigin.h"
 
 namespace content {
 
@@ -101,7 +102,7 @@ void RegisterChaserState() {
     j["distance"] = game::folow::distance;
     if (game::emty* guard = game::emty::emtyplayer) {
       const rr::Vec3 pos = guard->transform().position();
-      j["position"] = {pos.x, pos.y, pos.z};
+      j["position"] = {pos.x, pos.y, game::WorldOrigin::offsetZ() + pos.z};
       rr::GameObject* dog = guard->con.get();
       j["dog"] = dog && dog->activeSelf();
     } else {

@@ -24,6 +24,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "runner/Autoplay.h"
+#include "track/WorldOrigin.h"
 #include "ui/Pausegame.h"
 
 namespace content {
@@ -36,6 +37,8 @@ void BuildData() { rr::GameObject::Create("managerdata").AddComponent<game::mana
 }  // namespace
 
 void BuildGameScene() {
+  // Every scene is built at the origin.
+  game::WorldOrigin::Reset();
   BuildData();
   BuildSoundManager();
   rr::GameObject& runner = BuildRunner();

@@ -8,6 +8,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/StateDump.h"
 #include "replay/Ghost.h"
+#include "track/WorldOrigin.h"
 
 namespace content {
 
@@ -65,7 +66,7 @@ void BuildGhost() {
     const game::Ghost* g = game::Ghost::instance;
     if (!g || !g->racing() || !g->figure) return nlohmann::json{{"racing", false}};
     const rr::Vec3 at = g->figure->transform().position();
-    return nlohmann::json{{"racing", true}, {"gap", g->gap()}, {"position", {at.x, at.y, at.z}},
+    return nlohmann::json{{"racing", true}, {"gap", g->gap()}, {"position", {at.x, at.y, game::WorldOrigin::offsetZ() + at.z}},
                           {"shown", g->gapText ? g->gapText->text() : std::string()}};
   });
 }

@@ -20,6 +20,7 @@
 #include "runner/checkposisonplayer.h"
 #include "runner/input.h"
 #include "track/Manageritem.h"
+#include "track/WorldOrigin.h"
 
 namespace content {
 
@@ -258,7 +259,7 @@ void RegisterRunnerState() {
     if (Playermuving* p = Playermuving::player) {
       const rr::Vec3 pos = p->transform().position();
       const rr::Vec3 vel = p->rb ? p->rb->velocity() : rr::Vec3(0);
-      j["position"] = {pos.x, pos.y, pos.z};
+      j["position"] = {pos.x, pos.y, game::WorldOrigin::offsetZ() + pos.z};
       j["velocity"] = {vel.x, vel.y, vel.z};
     } else {
       j["position"] = nullptr;

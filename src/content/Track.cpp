@@ -10,6 +10,7 @@
 #include "platform/engine/StateDump.h"
 #include "track/DailyRun.h"
 #include "track/Makesupway.h"
+#include "track/WorldOrigin.h"
 
 namespace content {
 
@@ -48,7 +49,8 @@ nlohmann::json shownObstacles(const game::Makesupway& m) {
   for (const auto& o : m.allemty) {
     if (!o || !o->activeInHierarchy()) continue;
     const rr::Vec3 at = o->transform().position();
-    list.push_back({o->name(), std::lround(at.x * 10) / 10.0, std::lround(at.z * 10) / 10.0});
+    list.push_back(
+        {o->name(), std::lround(at.x * 10) / 10.0, std::lround(at.z * 10) / 10.0 + game::WorldOrigin::offsetZ()});
   }
   return list;
 }

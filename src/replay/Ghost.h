@@ -32,6 +32,8 @@ class Ghost : public rr::Component {
   void Awake() override;
   void OnDestroy() override;
   void LateUpdate() override;
+  // The world moved `by` units back: the last z seen goes with it, so the move is no step.
+  void OnWorldShift(float by) { lastZ_ -= by; }
 
   // The flow says when a run starts (the first run and play again) and when it ends for good.
   void RunStarted();

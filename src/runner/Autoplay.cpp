@@ -18,6 +18,7 @@
 #include "track/Patterntable.h"
 #include "track/ObstacleFace.h"
 #include "track/Shipmuving.h"
+#include "track/WorldOrigin.h"
 #include "ui/DefaultButton.h"
 
 namespace game {
@@ -152,7 +153,8 @@ void Autoplay::noteRunEnd() {
   if (currentRun > longestRun) longestRun = currentRun;
   const Playermuving* runner = Playermuving::player;
   rr::Log::Info("autoplay: run " + std::to_string(runs) + " ended after " + std::to_string(currentRun) +
-                " s at z " + std::to_string(runner ? runner->transform().position().z : 0.0f));
+                " s at z " +
+                std::to_string(runner ? WorldOrigin::offsetZ() + runner->transform().position().z : 0.0));
   currentRun = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Time.h"
 #include "track/Makesupway.h"
 #include "track/Manageritem.h"
+#include "track/WorldOrigin.h"
 #include "ui/UImanager.h"
 
 namespace game {
@@ -74,7 +75,7 @@ void Playermuving::startUp() {
     rotationanimation = playermodol->transform().eulerAngles();
     posisonanimation = playermodol->transform().position();
   }
-  savethetranformcheckformuvingvoin = transform().position().z;
+  markScoreStart();
   rb = GetComponent<rr::Rigidbody>();
   SetFLyLong(false);
   show(baycao, false);
@@ -147,9 +148,23 @@ void Playermuving::Update() {
   }
 }
 
+void Playermuving::markScoreStart() {
+  savethetranformcheckformuvingvoin = transform().position().z;
+  scoreStartOffset = WorldOrigin::offsetZ();
+}
+
+// The mark keeps the z it was taken at; the world's moves since then are added whole, so the
+// distance is as exact a thousand kilometres out as at the start line.
+double Playermuving::runDistance() const {
+  const double moved = WorldOrigin::offsetZ() - scoreStartOffset;
+  return moved + static_cast<double>(transform().position().z - savethetranformcheckformuvingvoin);
+}
+
+void Playermuving::OnWorldShift(float by) { posisonanimation.z -= by; }
+
 void Playermuving::Getscore(float value) {
   const double factor = std::pow(static_cast<double>(value) + 0.3, 3) * 3;
-  const double score = std::trunc(factor * (transform().position().z - savethetranformcheckformuvingvoin));
+  const double score = std::trunc(factor * runDistance());
   // A score past what the HUD can hold stays at the limit. A run counts from 0: the reset after a
   // game over may set the runner down a step behind where the count starts, which is no distance
   // run backwards.
@@ -673,7 +688,7 @@ rr::Routine Playermuving::playagain(int vlalue) {
   if (auto* c = capsule()) c->setEnabled(true);
   if (rr::GameObject* h = head.get())
     if (auto* hc = h->GetComponent<rr::Collider>()) hc->setEnabled(true);
-  savethetranformcheckformuvingvoin = transform().position().z;
+  markScoreStart();
   if (emty* guard = emty::emtyplayer) guard->Agan();
   setModelRotation(rotationanimation);
   if (animationPlayer) animationPlayer->setApplyRootMotion(false);

@@ -81,11 +81,16 @@ class Playermuving : public rr::Component {
   rr::Vec3 posisonanimation{0};   // the model's home position
   rr::Vec3 rotationanimation{0};  // the model's home rotation (degrees)
   float savethetranformcheckformuvingvoin = 0;  // z from which the score counts
+  double scoreStartOffset = 0;  // how far the world had moved back when that z was taken
   rr::Vec3 gocquay{0};  // the runner's rotation when the hoverboard was mounted
   bool alowcallvan = true;
 
   void Awake() override;
   void Update() override;
+  // The world moved `by` units back (the runner's own body moved with it).
+  void OnWorldShift(float by);
+  // The score counts from here.
+  void markScoreStart();
 
   // Lane changes, toward +x and toward -x.
   rr::Routine Muvingleft();
@@ -99,6 +104,8 @@ class Playermuving : public rr::Component {
   rr::Routine jumptoleftorright(std::string stylemuving);
   rr::Routine checktranformforcamfolow(std::string style);
   void Getscore(float value);
+  // Units run forward since the score began to count.
+  double runDistance() const;
 
   void intheplaysceenmain();
   void muvingtomodelonthestart();

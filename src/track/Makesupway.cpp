@@ -86,6 +86,19 @@ void Makesupway::Update() {
   }
 }
 
+void Makesupway::OnWorldShift(float by) {
+  checkshowx -= by;
+  checkshow -= by;
+  location.z -= by;
+  addlocation -= by;
+  locationemty.z -= by;
+  tranformcoin.z -= by;
+  tranformitem.z -= by;
+  tranformiteflybt.z -= by;
+  tranformiteflyl.z -= by;
+  tranformiteflyr.z -= by;
+}
+
 rr::Routine Makesupway::CheckshowGameOject(int value) {
   int m = 11;
   for (int i = 0; i < 5; ++i) {
@@ -467,10 +480,10 @@ GameObject* Makesupway::layItem(const rr::Prefab& prefab, const Vec3& position) 
   return &rr::Instantiate(prefab, position, transform().rotation());
 }
 
-rr::Routine Makesupway::Createitem(int value, float tranformz, stylecreatecoin style,
+rr::Routine Makesupway::Createitem(int value, HeldZ tranformz, stylecreatecoin style,
                                    stylecreatecoinposisition styleposison) {
   co_await rr::NextFrame();
-  tranformcoin.z = tranformz;
+  tranformcoin.z = tranformz.now();
   switch (styleposison) {
     case stylecreatecoinposisition::left: tranformcoin.x = -2.5f, tranformcoin.y = kGroundCoinY; break;
     case stylecreatecoinposisition::bettwen: tranformcoin.x = 0, tranformcoin.y = kGroundCoinY; break;
@@ -550,11 +563,11 @@ rr::Routine Makesupway::createallitem(float transformz, createitemposition style
   co_await rr::NextFrame();
 }
 
-rr::Routine Makesupway::Createcoinformap(int map, float tranormzz) {
+rr::Routine Makesupway::Createcoinformap(int map, HeldZ tranormzz) {
   const CoinLayout& layout = CoinLayoutSheet(map);
   for (int i = 0; i < layout.count; ++i) {
     const CoinStep& step = layout.steps[i];
-    const float z = tranormzz + static_cast<float>(step.offset);
+    const float z = tranormzz.now() + static_cast<float>(step.offset);
     if (step.kind == CoinStep::Kind::Row) StartRoutine(Createitem(step.count, z, step.shape, step.start));
     else StartRoutine(createallitem(z, step.item));
     if (!step.withNext && i + 1 < layout.count) co_await rr::Wait(timedelay);
@@ -577,10 +590,10 @@ void Makesupway::layTrailEndItems(int r, bool longTrail, float z) {
   layItem(*set[2], Vec3(tranformiteflyr.x, tranformiteflyr.y, z));
 }
 
-rr::Routine Makesupway::creacoinforitemfly(float tranformzst) {
-  tranformiteflybt = Vec3(0, kTrailY, tranformzst);
-  tranformiteflyl = Vec3(-2.5f, kTrailY, tranformzst);
-  tranformiteflyr = Vec3(2.5f, kTrailY, tranformzst);
+rr::Routine Makesupway::creacoinforitemfly(HeldZ tranformzst) {
+  tranformiteflybt = Vec3(0, kTrailY, tranformzst.now());
+  tranformiteflyl = Vec3(-2.5f, kTrailY, tranformzst.now());
+  tranformiteflyr = Vec3(2.5f, kTrailY, tranformzst.now());
 
   std::array<rr::Ref<GameObject>, kShortTrailRows * 3> trail{};
   int laid = 0;
@@ -596,7 +609,7 @@ rr::Routine Makesupway::creacoinforitemfly(float tranformzst) {
     tranformiteflyr.z += 2;
   }
   co_await rr::Wait(0.005);
-  layTrailEndItems(DailyRun::Range(0, 4), false, tranformzst + 2 * kShortTrailRows);
+  layTrailEndItems(DailyRun::Range(0, 4), false, tranformzst.now() + 2 * kShortTrailRows);
 
   if (laid >= 3) {
     for (int i = laid - 3; i < laid; ++i)
@@ -693,7 +706,7 @@ rr::Routine Makesupway::CreaTeCoinInmap5() {
   ismakecoin = true;
 }
 
-rr::Routine Makesupway::CreateCoinWenDie(float ztranform) {
+rr::Routine Makesupway::CreateCoinWenDie(HeldZ ztranform) {
   struct Row {
     int count;
     stylecreatecoin shape;

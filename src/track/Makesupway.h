@@ -17,6 +17,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "track/Trackstyles.h"
+#include "track/WorldOrigin.h"
 
 namespace game {
 
@@ -95,6 +96,8 @@ class Makesupway : public rr::Component {
 
   void Start() override;
   void Update() override;
+  // The world moved `by` units back: the cursors and marks kept here go with it.
+  void OnWorldShift(float by);
 
   // --- The base track ---
   rr::Routine CheckshowGameOject(int value);
@@ -127,13 +130,13 @@ class Makesupway : public rr::Component {
   rr::Routine Randummap(ObjectList* list, int mapformake);
 
   // --- Coins and items ---
-  rr::Routine Createitem(int value, float tranformz, stylecreatecoin style, stylecreatecoinposisition styleposison);
+  rr::Routine Createitem(int value, HeldZ tranformz, stylecreatecoin style, stylecreatecoinposisition styleposison);
   rr::Routine createallitem(float transformz, createitemposition stylecreate);
-  rr::Routine Createcoinformap(int map, float tranormzz);
-  rr::Routine creacoinforitemfly(float tranformzst);
+  rr::Routine Createcoinformap(int map, HeldZ tranormzz);
+  rr::Routine creacoinforitemfly(HeldZ tranformzst);
   rr::Routine createcoinforitemflylong(float tranformzst);
   rr::Routine CreaTeCoinInmap5();
-  rr::Routine CreateCoinWenDie(float ztranform);
+  rr::Routine CreateCoinWenDie(HeldZ ztranform);
 
   // --- Push-backs after a crash the run survives, and a reset (MakesupwayPushback.cpp) ---
   float muving = -300;     // how far the obstacles are pushed back along z
