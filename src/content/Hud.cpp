@@ -4,6 +4,7 @@
 
 #include "content/InterfaceKit.h"
 #include "platform/engine/Animator.h"
+#include "platform/settings/Settings.h"
 
 namespace content {
 
@@ -26,6 +27,21 @@ void Meter(GameObject& hud, game::UImanager& ui, const char* panelName, const ch
   slider = &bar;
   if (panelField) *panelField = &panel;
   (void)ui;
+}
+
+// Above the frame-rate readout: the game's speed in hundredths (0 to twice the normal pace), for
+// whoever tunes the pace by hand; only the speed_slider setting puts it there, players never see
+// it. It sits with the in-run buttons, which the pause panel hides (a drag must not start a stopped
+// game), and shows with the pause button.
+void SpeedSlider(GameObject& buttons, game::UImanager& ui) {
+  rr::ui::Slider& speed = Bar("timer", buttons, Vec2(0, 0), Vec2(24 + 160, 24 + 56 + 24 + 28), Vec2(320, 56), 0, 200,
+                              c::kSky);
+  speed.setWholeNumbers(true);
+  speed.setValue(100);
+  speed.setInteractable(true);
+  speed.AddListener([&ui](float) { ui.Ontherchangetimer(); });
+  Label("timer_caption", speed.gameObject(), Vec2(0.5f), Vec2(0), Vec2(300, 50), "SPEED", 32, c::kWhite, false);
+  ui.timer = &speed;
 }
 
 }  // namespace
@@ -65,6 +81,7 @@ void BuildHud(GameObject& canvas, game::UImanager& ui) {
   ui.panelshowitem = &buttons;
   rr::ui::Button& pause = Press("BtnPause", buttons, Vec2(0, 1), Vec2(110, -110), Vec2(150, 150), "II", 72, c::kSea);
   ui.BtnPause = &pause.gameObject();
+  if (rr::Settings::Current().speedSliderShown()) SpeedSlider(buttons, ui);
 
   rr::ui::Button& fly = Press("btnitemfly", buttons, Vec2(0.5f, 0), Vec2(0, 360), Vec2(520, 150), "HEAD START", 56,
                               0xF77F00);

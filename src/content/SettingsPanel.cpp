@@ -28,7 +28,7 @@ void BuildSettingsPanel() {
 
   GameObject& panel = Panel("showsetting", canvas, Rgb(c::kInk, 0.6f));
   ui->showsetting = &panel;
-  GameObject& card = Box("setting_card", panel, Vec2(0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(880, 1000));
+  GameObject& card = Box("setting_card", panel, Vec2(0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(880, 1200));
   Card(card, Rgb(c::kNight), 60);
   Label("setting_title", card, Vec2(0.5f, 1), Vec2(0, -110), Vec2(800, 120), "SETTINGS", 100, c::kSun);
 
@@ -55,7 +55,11 @@ void BuildSettingsPanel() {
     if (ghostText) ghostText->setText(ghostCaption());
   });
 
-  rr::ui::Button& quit = Press("btnexitgame", card, Vec2(0.5f, 1), Vec2(0, -665), Vec2(700, 150), "QUIT GAME", 60,
+  // The game starts afresh, through its loading bar to the menu; from a paused run too.
+  rr::ui::Button& restart = Press("btnrestartgame", card, Vec2(0.5f, 1), Vec2(0, -665), Vec2(700, 150), "RESTART GAME",
+                                  60, c::kSun);
+  restart.AddListener([ui] { ui->playAgainnnn(); });
+  rr::ui::Button& quit = Press("btnexitgame", card, Vec2(0.5f, 1), Vec2(0, -835), Vec2(700, 150), "QUIT GAME", 60,
                                c::kBerry);
   quit.AddListener([ui] { ui->ExitGame(); });
   rr::ui::Button& close = Press("btnclosesetting", card, Vec2(0.5f, 0), Vec2(0, 130), Vec2(520, 160), "CLOSE", 70,

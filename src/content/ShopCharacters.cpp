@@ -290,6 +290,8 @@ GameObject& BuildCharacterShop(GameObject& canvas, game::UImanager& ui) {
     if (GameObject* v = viewRef.get())
       if (auto* flip = v->GetComponent<game::Showandhide>()) flip->gotothemain();
   });
+  // Back on the menu, its state is put straight: PLAY shown, the upgrades shop and the head start put away.
+  back.AddListener([&ui] { ui.Again(); });
   screen.SetActive(false);
   return view;
 }

@@ -18,6 +18,7 @@
 #include "social/BuyADS.h"
 #include "social/FbLogger.h"
 #include "social/fb.h"
+#include "ui/UImanager.h"
 
 namespace content {
 
@@ -242,6 +243,8 @@ void WireMenuButtons(GameObject& group, game::fb& social, game::BuyADS& coins, G
     social.GetAvatarInpLAY();
   });
   group.FindChild("btnfreecoins")->GetComponent<rr::ui::Button>()->AddListener([&coins, &freeCoins] {
+    // The menu's way to the adverts: one is loaded as the player heads for the free coins.
+    if (game::UImanager* ui = game::UImanager::uimanager) ui->MainMenuAdShw();
     freeCoins.SetActive(true);
     coins.WhatFBlog();
     coins.Showtxt(rr::KeyValueStore::Current().GetInt("alowgetcoin") == 1);

@@ -257,6 +257,20 @@ void UImanager::Ontherchangetimer() {
   if (rr::ui::Slider* t = timer.get()) rr::Time::setTimeScale(t->value() / 100);
 }
 
+// The speed slider, where a setting puts it, shows while the pause button does (a run going on,
+// not paused, not over), reading the pace the game has reached (its start at 0.8, each speed-up)
+// until a finger sets another.
+void UImanager::showPace() {
+  rr::ui::Slider* t = timer.get();
+  if (!t) return;
+  const rr::GameObject* pause = BtnPause.get();
+  const bool shown = pause && pause->activeSelf();
+  if (t->gameObject().activeSelf() != shown) t->gameObject().SetActive(shown);
+  if (!shown || !t->gameObject().activeInHierarchy()) return;
+  const float pace = std::round(rr::Time::timeScale() * 100);
+  if (pace != t->value()) t->SetValueWithoutNotify(pace);
+}
+
 // ---------------------------------------------------------------------------------------------
 // A run
 
@@ -305,6 +319,7 @@ void UImanager::Update() {
   clearCacheNow();
   if (Playermuving::player && Playermuving::isplay) showHud();
   showFrameRate();
+  showPace();
 }
 
 void UImanager::clearCacheNow() {
@@ -419,14 +434,24 @@ rr::Routine UImanager::playagain() {
 }
 
 void UImanager::gotohome() {
+  clearWhatOutlivesTheScene();
+  rr::SceneManager::LoadScene(kGameScene);
+}
+
+// RESTART GAME in the settings, which the pause panel opens too: the stopped clock of a paused run
+// and the poses it held (the magnet's raised arm, the chaser's reaching hands) would otherwise pass
+// to the new scene, whose loading bar would never move.
+void UImanager::playAgainnnn() {
+  clearWhatOutlivesTheScene();
+  rr::SceneManager::LoadScene(kGameScene);
+}
+
+void UImanager::clearWhatOutlivesTheScene() {
   rr::Time::setTimeScale(1);
   IkEmty::iklegth = 0;
   IkEmty::iklegth1 = 0;
   IKanimation::iklegth = 0;
-  rr::SceneManager::LoadScene(kGameScene);
 }
-
-void UImanager::playAgainnnn() { rr::SceneManager::LoadScene(kGameScene); }
 
 // ---------------------------------------------------------------------------------------------
 // Game over

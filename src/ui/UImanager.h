@@ -215,7 +215,9 @@ class UImanager : public rr::Component {
   void setMetersShown(bool visible);
   void showHud();
   void showFrameRate();
+  void showPace();
   void clearCacheNow();
+  void clearWhatOutlivesTheScene();
   void speedUp();
   void revive();
   void timeUp();

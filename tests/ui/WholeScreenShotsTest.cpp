@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Panel.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollView.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/WriteGroup.h"
 #include "ui/SaveNotice.h"
 #include "ui/Delaystart.h"
@@ -306,8 +307,15 @@ void WholeScreenShots::TheMenuAndEveryScreenItOpens() {
 }
 
 void WholeScreenShots::ARunItsPauseAndItsEnd() {
+  // With the speed slider a setting shows for tuning the pace, so that it is checked with the rest.
+  const rr::Settings before = rr::Settings::Current();
+  rr::Settings tuning = before;
+  tuning.speedSlider = "shown";
+  rr::Settings::SetCurrent(tuning);
   BuildToMenu();
+  rr::Settings::SetCurrent(before);
   StartRun();
+  ASSERT_TRUE(Active("timer"));
   UImanager::coinmuving = kLongScore;
   UImanager::coin = kLongCoins;
   Frames(3);

@@ -92,6 +92,7 @@ const std::vector<KeyInfo>& keyTable() {
       {"interstitial_min_gap_s", Type::Seconds, nullptr, nullptr, nullptr, &Settings::interstitialMinGapSeconds},
       {"interstitial_max_per_hour", Type::Count, nullptr, nullptr, nullptr, nullptr, &Settings::interstitialMaxPerHour},
       {"loading_pace", Type::Choice, &Settings::loadingPace, nullptr, nullptr, nullptr, nullptr, {"work", "spec"}},
+      {"speed_slider", Type::Choice, &Settings::speedSlider, nullptr, nullptr, nullptr, nullptr, {"hidden", "shown"}},
   };
   return table;
 }

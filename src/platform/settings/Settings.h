@@ -46,6 +46,10 @@ struct Settings {
   // loading scene and a hundred of 0.15 s on the game scene's bar.
   std::string loadingPace = "work";
   bool fixedLoadingPace() const { return loadingPace == "spec"; }
+  // The game-speed slider under the run's frame-rate readout, for tuning the pace by hand:
+  // "hidden" (the default) or "shown". Dragging it sets the game's time scale (0 … 2).
+  std::string speedSlider = "hidden";
+  bool speedSliderShown() const { return speedSlider == "shown"; }
 
   // The keys as they are written in settings.json and after --set.
   static const std::vector<std::string_view>& Keys();
