@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "ads/AdsFixture.h"
+#include "content/GameScene.h"
 #include "content/LoadingScene.h"
 #include "content/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +33,7 @@
 #include "platform/engine/PointerGestures.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -236,6 +239,9 @@ class ScenePlacement : public AdsFixture {
       if (call.method == method) return true;
     return false;
   }
+
+  void ToTheMenu();
+  void Drag(const char* widget, float fraction);
 
   Census census;
   std::unique_ptr<rr::SqliteStore> store_;
@@ -464,6 +470,94 @@ TEST_F(ScenePlacement, EachLivesWhereItsRowSaysAndDoesItsJob) {
     EXPECT_TRUE(Matches(it->second, p.path)) << p.cls << " is not on " << p.path << " (it is on " << *it->second.begin() << ")";
   }
   for (const auto& [cls, why] : kNowhere) EXPECT_FALSE(game.count(cls) || loading.count(cls)) << cls << " now has a place";
+}
+
+// The game's buttons that no code presses, each a row: the operation, the scene, the path of the
+// widget it is bound to, how the player reaches it and what a tap (or a drag) on it does.
+struct Button {
+  const char* operation;
+  char scene;
+  const char* path;
+  std::vector<const char*> way;  // taps from the menu to its screen; "PLAY" starts a run first
+  std::function<void()> before;  // what the player's world holds before the press
+  float drag;                    // a drag to this fraction of the widget's width, or a tap if < 0
+  std::function<void()> effect;  // the expectations on what the press did
+};
+
+// The game scene straight to its menu, with nothing over it: no advert fills, no maker's panel.
+void ScenePlacement::ToTheMenu() {
+  rr::SceneManager::LoadScene(content::kGameSceneIndex);
+  rr::SceneManager::ProcessPending();
+  ASSERT_TRUE(RunUntil(20, [] { return Shown("btnplay") && !Shown("paneloading"); })) << "the menu";
+  Run(0.5);
+}
+
+void ScenePlacement::Drag(const char* widget, float fraction) {
+  rr::GameObject* o = rr::GameObject::Find(widget);
+  ASSERT_TRUE(o && o->activeInHierarchy()) << widget << " is not shown";
+  const rr::ui::Rect at = rr::ui::RectTransform::Of(*o).screenRect();
+  const float x = at.min.x + at.size().x * fraction;
+  rr::Input::QueuePress(at.center().x, at.center().y);
+  rr::Input::QueueMove(x, at.center().y, false);
+  rr::Input::QueueRelease(x, at.center().y);
+  Step();
+  Step();
+  Step();
+}
+
+TEST_F(ScenePlacement, EachButtonNoCodePressesIsWhereItsRowSaysAndDoesItsJob) {
+  rr::Settings tuning = settings();
+  tuning.crossPromoBaseUrl.clear();
+  tuning.speedSlider = "shown";
+  rr::Settings::SetCurrent(tuning);
+  uint64_t loadsBefore = 0;
+  int adLoadsBefore = 0;
+  const Button buttons[] = {
+      {"playAgainnnn", 'G', "SettingsCanvas/showsetting/setting_card/btnrestartgame", {"btnsetinginthemain"},
+       [&] { loadsBefore = rr::SceneManager::loadsDone(); }, -1,
+       [&] {
+         EXPECT_EQ(rr::SceneManager::loadsDone(), loadsBefore + 1) << "the game scene is loaded again";
+         EXPECT_TRUE(Shown("paneloading")) << "its loading bar runs";
+       }},
+      {"MainMenuAdShw", 'G', "SocialCanvas/showbtnss/btnfreecoins", {}, [&] { adLoadsBefore = sdk.loads; }, -1,
+       [&] { EXPECT_EQ(sdk.loads, adLoadsBefore + 1) << "an interstitial is asked for"; }},
+      {"Again", 'G', "Canvas/MEnubuy/btngotothemain", {"btnMe"},
+       // A key came while the character shop was open.
+       [&] { rr::KeyValueStore::Current().SetInt("key", 7); }, -1,
+       [&] {
+         EXPECT_TRUE(Shown("btnplay"));
+         rr::GameObject* keys = Named("yourkey");
+         ASSERT_NE(keys, nullptr);
+         EXPECT_EQ(keys->GetComponent<rr::ui::Text>()->text(), "7") << "the revive panel's key count is read again";
+       }},
+      {"Ontherchangetimer", 'G', "Canvas/panelcoin/panelshowitem/timer", {"PLAY"}, [] {}, 0.75f,
+       [] { EXPECT_NEAR(rr::Time::timeScale(), 1.5f, 0.02f) << "three quarters along: half again the normal pace"; }},
+  };
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.operation);
+    ToTheMenu();
+    for (const char* step : b.way) {
+      if (std::string(step) == "PLAY") {
+        rr::KeyValueStore::Current().SetInt("hd", 1);
+        Tap("btnplay");
+        ASSERT_TRUE(RunUntil(5, [] { return Playermuving::isplay; })) << "the run starts";
+        Run(1);
+      } else {
+        Tap(step);
+      }
+    }
+    const std::string name = std::string(b.path).substr(std::string(b.path).rfind('/') + 1);
+    rr::GameObject* widget = Named(name, true);
+    ASSERT_NE(widget, nullptr) << name << " is not shown";
+    EXPECT_EQ(PathOf(*widget), b.path);
+    b.before();
+    if (b.drag < 0) {
+      Tap(name.c_str());
+    } else {
+      Drag(name.c_str(), b.drag);
+    }
+    b.effect();
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
-// The lesser buttons, each tapped where it is drawn: RESTART in the settings starts the game afresh
-// (from the pause panel too, whose stopped clock the new scene must not inherit), the menu's
-// free-coins button has an advert loaded, the character shop's BACK puts the menu straight, and the
-// speed slider that a setting shows sets the game's pace.
+// RESTART GAME in the settings, tapped where it is drawn, starts the game afresh from the menu and
+// from a paused run (whose stopped clock and held poses the new scene must not inherit); the speed
+// slider that a setting puts in a run reads the game's pace and sets it.
 #include <gtest/gtest.h>
 
 #include "ads/N_IronSorce.h"
+#include "chaser/IKanimation.h"
+#include "chaser/IkEmty.h"
 #include "content/Scenes.h"
 #include "platform/ads/FakeAdMediationSdk.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/settings/Settings.h"
 #include "ui/FlowScene.h"
 
@@ -55,6 +57,8 @@ TEST_F(MenuButtons, RestartFromTheMenusSettingsOrThePausedRunStartsTheGameAfresh
     rr::GameObject::Create("left from before");
     if (paused) {
       StartRun();
+      IKanimation::iklegth = 1;  // the magnet's raised arm, and the chaser's hand on the runner
+      IkEmty::iklegth = 1;
       TapOn("BtnPause");
       ASSERT_EQ(rr::Time::timeScale(), 0.f);
       TapOn("btnpausesetting");
@@ -65,6 +69,8 @@ TEST_F(MenuButtons, RestartFromTheMenusSettingsOrThePausedRunStartsTheGameAfresh
     EXPECT_EQ(rr::GameObject::Find("left from before"), nullptr) << "the scene was loaded again";
     EXPECT_TRUE(Shown("paneloading"));
     EXPECT_EQ(rr::Time::timeScale(), 1.f);
+    EXPECT_EQ(IKanimation::iklegth, 0.f) << "the new scene's runner does not start in the magnet pose";
+    EXPECT_EQ(IkEmty::iklegth, 0.f) << "nor its chaser reaching";
     Seconds(4);
     EXPECT_TRUE(Shown("panelmain")) << "through the loading bar to the menu";
     EXPECT_FALSE(Playermuving::isplay);
@@ -72,44 +78,48 @@ TEST_F(MenuButtons, RestartFromTheMenusSettingsOrThePausedRunStartsTheGameAfresh
   }
 }
 
-TEST_F(MenuButtons, TheFreeCoinsButtonHasAnAdvertLoaded) {
-  BuildToMenu();
-  const int before = sdk.loads;
-  TapOn("btnfreecoins");
-  EXPECT_EQ(sdk.loads, before + 1);
-}
-
-TEST_F(MenuButtons, BackFromTheCharacterShopPutsTheMenuStraight) {
-  BuildToMenu();
-  TapOn("btnMe");
-  ASSERT_TRUE(Shown("MEnubuy"));
-  save().SetInt("key", 7);  // a key came while the shop was open
-  TapOn("btngotothemain");
-  EXPECT_FALSE(Shown("MEnubuy"));
-  EXPECT_TRUE(Shown("panelmain"));
-  EXPECT_TRUE(Active("btnplay"));
-  EXPECT_EQ(TextOf("yourkey"), "7") << "the revive panel's key count is read afresh";
-}
-
-TEST_F(MenuButtons, TheSpeedSliderShowsOnlyWhenAskedForAndSetsThePace) {
+TEST_F(MenuButtons, TheSpeedSliderShowsOnlyWhenAskedForFollowsThePaceAndSetsIt) {
   BuildToMenu();
   StartRun();
-  EXPECT_FALSE(Active("timer")) << "players never see it";
+  EXPECT_EQ(rr::GameObject::Find("timer"), nullptr) << "players never see it";
 
   rr::Settings shown;
   shown.speedSlider = "shown";
   rr::Settings::SetCurrent(shown);
   Relaunch();
   BuildToMenu();
+  EXPECT_FALSE(Active("timer")) << "not on the menu";
   StartRun();
+  FreezeRunnerLive();  // no train ends the run before the test does
   ASSERT_TRUE(Active("timer"));
-  const rr::ui::Rect at = rr::ui::RectTransform::Of(*rr::GameObject::Find("timer")).screenRect();
+  rr::GameObject& timer = *rr::GameObject::Find("timer");
+  auto& slider = *timer.GetComponent<rr::ui::Slider>();
+  rr::Time::setTimeScale(0.85f);  // a speed-up, as the score passes a threshold
+  Frames(1);
+  EXPECT_EQ(slider.value(), 85) << "it reads the pace the game has reached";
+
+  const rr::ui::Rect at = rr::ui::RectTransform::Of(timer).screenRect();
   // A drag from the middle to three quarters along: 150 hundredths of the normal pace.
   rr::Input::QueuePress(at.center().x, at.center().y);
   rr::Input::QueueMove(at.min.x + at.size().x * 0.75f, at.center().y, false);
   rr::Input::QueueRelease(at.min.x + at.size().x * 0.75f, at.center().y);
   Frames(3);
   EXPECT_NEAR(rr::Time::timeScale(), 1.5f, 0.02f);
+  Frames(30);
+  EXPECT_NEAR(rr::Time::timeScale(), 1.5f, 0.02f) << "and the pace stays where the finger left it";
+
+  // The pause hides it with the in-run buttons, so that no drag starts the stopped game.
+  TapOn("BtnPause");
+  EXPECT_FALSE(Active("timer"));
+  TapOn("btnresume");
+  Seconds(4);
+  EXPECT_TRUE(Active("timer"));
+  // The run's end puts it away with the pause button, once the revive offer has run out.
+  Die();
+  EXPECT_TRUE(Active("timer")) << "still there while the revive offer counts down";
+  for (int i = 0; i < 60 * 15 && Active("timer"); ++i) Frames(1);
+  EXPECT_FALSE(Active("timer"));
+  EXPECT_FALSE(Playermuving::isplay);
 }
 
 }  // namespace
