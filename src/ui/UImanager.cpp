@@ -356,8 +356,11 @@ void UImanager::Geetcoin() {
   }
 }
 
+// A stopped game (the pause holds the clock at 0) is no pace to raise: past the last speed-up the
+// score can be beyond the next threshold, and a step here would set the paused run crawling.
 void UImanager::speedUp() {
-  if (rr::Time::timeScale() <= kSpeedUpCeiling && coinforuplv < coinmuving) {
+  const float pace = rr::Time::timeScale();
+  if (pace > 0 && pace <= kSpeedUpCeiling && coinforuplv < coinmuving) {
     coinforuplv = coinforuplv > INT_MAX / 2 ? INT_MAX : coinforuplv * 2;
     rr::Time::setTimeScale(rr::Time::timeScale() + kSpeedUpStep);
   }

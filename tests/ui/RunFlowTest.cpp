@@ -172,6 +172,28 @@ TEST_F(RunFlow, SpeedUpDoublesTheThresholdSevenTimesToAboutOnePointOneFive) {
   EXPECT_NEAR(rr::Time::timeScale(), 1.15f, 1e-4);
 }
 
+// Paused past the last speed-up, with the score beyond a threshold the pace no longer follows, the
+// game stands still: the stopped clock is no pace to speed up, or the paused run would crawl on
+// behind the panel (and its score, which the pace scales, would collapse).
+TEST_F(RunFlow, APausedRunStandsStillWhateverItsScore) {
+  save().SetInt("hd", 1);
+  BuildToMenu();
+  TapOn("btnplay");
+  Seconds(4);
+  ASSERT_TRUE(Playermuving::isplay);
+  FreezeRunnerLive();
+  rr::Time::setTimeScale(1.15f);
+  UImanager::coinforuplv = 128000;
+  UImanager::coinmuving = 130000;
+  Frames(3);
+  ASSERT_NEAR(rr::Time::timeScale(), 1.15f, 1e-5) << "no speed-up past 1.1";
+  TapOn("BtnPause");
+  ASSERT_EQ(rr::Time::timeScale(), 0.f);
+  Frames(30);
+  EXPECT_EQ(rr::Time::timeScale(), 0.f);
+  EXPECT_EQ(UImanager::coinforuplv, 128000);
+}
+
 TEST_F(RunFlow, FrameRateTextHoldsStill) {
   Build();
   const auto changesOver = [](int frames, double (*frameTime)(int)) {
