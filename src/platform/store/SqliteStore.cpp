@@ -216,7 +216,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& dataDir, DiskS
       store->notKept_ = false;
       return store;
     case Outcome::InUse:
-      if (store->attachReadOnly(path, /*changing=*/true)) {
+      // Through SQLite's locks: what the owner has committed. An owner that holds the file alone (it
+      // found no room for the shared index) lets no reader in: the file is then read as it lies,
+      // without locks, which shows what the owner last checkpointed into it.
+      if (store->attachReadOnly(path, /*changing=*/true) || store->attachReadOnly(path, /*changing=*/false)) {
         store->readOnly_ = false;
         store->inUse_ = true;
         Log::Error("save file " + path + " is in use by another running copy of the game; what it holds is "

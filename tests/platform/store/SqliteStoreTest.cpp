@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,50 @@ TEST_F(SqliteStoreTest, ASecondCopyOfTheGameShowsTheFirstOnesSaveAndNeverWritesI
   auto next = open();
   EXPECT_EQ(next->GetInt("coin"), 150);
   EXPECT_EQ(next->saving(), KeyValueStore::Saving::Saved) << "the save is let go when its owner closes";
+}
+
+// An owner on a full disk holds the file alone (no room for the shared index): a second copy still
+// shows the player's save, never an empty one, and writes nothing.
+TEST_F(SqliteStoreTest, ASecondCopyOfAnOwnerOnAFullDiskStillShowsThePlayersSave) {
+  writeGoodSave();
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t owner = fork();
+  if (owner == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{1, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &full);
+    auto store = open();
+    const bool alone = Log::CapturedContains("is held by this copy alone");
+    const char ok = alone && store->persistent() && store->GetInt("coin") == 1200 ? 'y' : 'n';
+    (void)!write(ready[1], &ok, 1);
+    char end;
+    (void)!read(done[0], &end, 1);
+    _exit(0);
+  }
+  // The owner goes when this test does, whatever it finds.
+  struct LetGo {
+    int fd;
+    pid_t pid;
+    ~LetGo() {
+      (void)!write(fd, "x", 1);
+      waitpid(pid, nullptr, 0);
+    }
+  };
+  std::optional<LetGo> letGo(std::in_place, done[1], owner);
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y') << "the owner holds the save alone on the full disk";
+  auto second = open();
+  EXPECT_EQ(second->saving(), KeyValueStore::Saving::InUse);
+  EXPECT_EQ(second->GetInt("coin"), 1200) << "the player's coins, not an empty save";
+  EXPECT_FALSE(second->holdsSave());
+  second->SetInt("coin", 7);
+  second->Flush();
+  second.reset();
+  letGo.reset();
+  EXPECT_EQ(open()->GetInt("coin"), 1200);
 }
 
 TEST_F(SqliteStoreTest, ACopyThatDiesLetsGoOfTheSave) {
