@@ -72,11 +72,18 @@ TEST_P(StoreCrash, GroupedMovesSurviveKillsAtAnyMoment) {
   const auto seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> pauseMicros(0, 15000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1250);
+  // About a second and a quarter of kills; on a loaded machine (a sanitizer build, a busy CI) it goes
+  // on until enough kills have landed after a commit, for at most ten seconds.
+  const auto start = std::chrono::steady_clock::now();
+  const auto enough = start + std::chrono::milliseconds(1250), cap = start + std::chrono::seconds(10);
 
   int kills = 0;
   int32_t moves = 0;
-  while (std::chrono::steady_clock::now() < deadline && kills < 300) {
+  const auto goOn = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    return kills < 300 && now < cap && (now < enough || kills < 30 || moves == 0);
+  };
+  while (goOn()) {
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     const pid_t pid = fork();
