@@ -261,6 +261,25 @@ TEST_F(UiLayout, TextDrawsCentredGlyphsFromTheAtlas) {
   EXPECT_NEAR(top - bottom, 40.f * 0.73f, 6.f);
 }
 
+// A character the font lacks is counted once, whatever the size or however often it is drawn; the
+// ones it has are not.
+TEST_F(UiLayout, CharactersTheFontLacksAreCountedOnce) {
+  ASSERT_TRUE(FontAtlas::Get().ok()) << FontAtlas::Get().error();
+  GameObject& label = widget("label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(800, 200));
+  Text& text = label.AddComponent<Text>();
+  const size_t before = FontAtlas::Get().missingGlyphs();
+  text.setText("Best 42 \xE2\x86\x92 \xC3\xA9");  // an arrow and an accent: the font has both
+  frame();
+  EXPECT_EQ(FontAtlas::Get().missingGlyphs(), before);
+  text.setText("\xE4\xB8\xAD 42");  // a Chinese character: not in DejaVu Sans
+  frame();
+  EXPECT_EQ(FontAtlas::Get().missingGlyphs(), before + 1);
+  text.setFontSize(70);
+  text.setText("42 \xE4\xB8\xAD");
+  frame();
+  EXPECT_EQ(FontAtlas::Get().missingGlyphs(), before + 1);
+}
+
 TEST_F(UiLayout, TextWrapsAtSpacesAndShowsBadBytesAsReplacement) {
   GameObject& label = widget("label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(300, 600));
   Text& text = label.AddComponent<Text>();

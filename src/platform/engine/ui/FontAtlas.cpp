@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -203,6 +204,13 @@ const FontAtlas::Glyph& FontAtlas::glyph(uint32_t codepoint, int size, bool bold
   FT_Face face = static_cast<FT_Face>(faces_[bold ? 1 : 0]);
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
   Glyph g;
+  // The font shows its empty box for a character it lacks; the page's fonts are cut down to the
+  // game's characters, so one missing means a text the cut left out.
+  if (codepoint >= 0x20 && FT_Get_Char_Index(face, codepoint) == 0 && missing_.insert(codepoint).second) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codepoint));
+    Log::Warning(std::string("text: the font has no glyph for ") + hex + (bold ? " (bold)" : ""));
+  }
   if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) == 0) {
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;

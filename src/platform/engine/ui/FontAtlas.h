@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace rr::ui {
@@ -43,6 +44,8 @@ class FontAtlas {
   int height() const { return height_; }
   uint32_t generation() const { return generation_; }
   size_t glyphCount() const { return glyphs_.size(); }
+  // The characters asked for that the font has no glyph of (each shown as the font's empty box).
+  size_t missingGlyphs() const { return missing_.size(); }
 
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
@@ -64,6 +67,7 @@ class FontAtlas {
   uint32_t generation_ = 1;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unordered_map<uint32_t, Metrics> metrics_;
+  std::unordered_set<uint32_t> missing_;
 };
 
 }  // namespace rr::ui
