@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test deps build build-asan web serve-web bench clean
+.PHONY: play test deps build build-asan web serve-web bench bench-web clean
 
 deps:
 	scripts/install-deps
@@ -37,6 +37,10 @@ test: build build-asan web
 
 bench: build
 	./build/bench/rr_bench
+
+# The page's size, its frame time beside the desktop game's and its first frame on emulated 4G.
+bench-web: build web
+	scripts/bench-web
 
 clean:
 	rm -rf build build-asan build-web

@@ -391,7 +391,10 @@ int RunRenderBench(const AppOptions& options, int firstScene) {
   WindowConfig config;
   config.width = options.width;
   config.height = options.height;
+  // The page draws into its canvas: a browser has no offscreen display of its own.
+#if !defined(__EMSCRIPTEN__)
   config.offscreen = true;
+#endif
   config.resizable = false;
   config.vsync = false;
   // The renderer smooths (or not) through its own buffer, as in the window.

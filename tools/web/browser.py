@@ -77,6 +77,10 @@ class Browser:
         self._session("POST", "/timeouts", {"script": int(timeout * 1000)})
         return self._session("POST", "/execute/async", {"script": script, "args": list(args)}, timeout + 10)
 
+    def cdp(self, command, params=None):
+        """A DevTools command to the page's tab (Network.emulateNetworkConditions, ...)."""
+        return self._session("POST", "/goog/cdp/execute", {"cmd": command, "params": params or {}})
+
     def screenshot_png(self):
         return base64.b64decode(self._session("GET", "/screenshot"))
 

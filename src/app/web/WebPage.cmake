@@ -44,8 +44,13 @@ target_link_options(railrush-page PRIVATE ${rr_web_common} -sENVIRONMENT=web -li
   ${rr_font_preloads})
 set_target_properties(railrush-page PROPERTIES OUTPUT_NAME railrush RUNTIME_OUTPUT_DIRECTORY ${rr_page_dir}
   LINK_DEPENDS "${rr_page_fonts}")
-set(rr_shell index.html shell.js)
-foreach(file ${rr_shell})
-  add_custom_command(TARGET railrush-page POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-    ${CMAKE_CURRENT_SOURCE_DIR}/app/web/${file} ${rr_page_dir}/${file})
+# The page around the game, copied again whenever it changes (without relinking the game).
+set(rr_shell_copies)
+foreach(file index.html shell.js)
+  add_custom_command(OUTPUT ${rr_page_dir}/${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${rr_page_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/app/web/${file} ${rr_page_dir}/${file}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/web/${file} VERBATIM)
+  list(APPEND rr_shell_copies ${rr_page_dir}/${file})
 endforeach()
+add_custom_target(rr_page_shell ALL DEPENDS ${rr_shell_copies})

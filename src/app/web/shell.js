@@ -3,7 +3,8 @@
 // to the background while the page is hidden, and a lost WebGL context brought back.
 //
 // Query options for tests and benchmarks: ?seed=N (the run's random numbers), ?set=KEY=VALUE
-// (a setting, repeatable).
+// (a setting, repeatable), ?window=WxH (the canvas's pixels, fixed), ?bench=FRAMES[&scene=NAME] (the
+// render benchmark instead of the game; its figures go to the console).
 var Module = (function () {
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
@@ -12,6 +13,11 @@ var Module = (function () {
   const args = ["--data-dir", saveDir];
   if (query.has("seed")) args.push("--seed", query.get("seed"));
   for (const setting of query.getAll("set")) args.push("--set", setting);
+  if (query.has("window")) args.push("--window", query.get("window"));
+  if (query.has("bench")) {
+    args.push("--bench-render", query.get("bench"));
+    if (query.has("scene")) args.push("--bench-scene", query.get("scene"));
+  }
 
   const show = (text) => {
     status.textContent = text;

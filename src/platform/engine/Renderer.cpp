@@ -1228,7 +1228,15 @@ void Renderer::Record(FrameRecord& out) const { impl_->record(out); }
 
 void Renderer::Finish() {
   DriverAllocationScope driverScope;
-  if (impl_->ready) glFinish();
+  if (!impl_->ready) return;
+#if defined(__EMSCRIPTEN__)
+  // A browser may return from finish() before its GPU process has drawn; reading a pixel back
+  // waits until it has.
+  uint8_t pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
+  glFinish();
+#endif
 }
 
 bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
