@@ -436,9 +436,11 @@ int RunRenderBench(const AppOptions& options, int firstScene) {
     times.reserve(static_cast<size_t>(frames));
     constexpr int kWarmup = 10;
     RenderStats last;
+    // The coins spin, as they do in the game; behind a full-screen advert the run is paused and
+    // they stand still.
+    const bool spinning = scene == "run";
     for (int f = 0; f < kWarmup + frames; ++f) {
-      // The coins spin, as they do in the game.
-      for (size_t i = 0; i < coins.size(); ++i)
+      for (size_t i = 0; i < coins.size() && spinning; ++i)
         coins[i]->transform().setEulerAngles(Vec3(0, static_cast<float>((f * 3 + i * 20) % 360), 0));
       const Clock::time_point start = Clock::now();
       renderer.Render(w, h);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -634,6 +635,99 @@ TEST_F(RenderScene, TheUiDrawnAgainFollowsEveryChangeOfItsListAndItsPictures) {
   render();
   EXPECT_RGB(at(20, 20), 0, 255, 0, 2);
   TextureRegistry::Remove(tex);
+}
+
+// What a renderer that has never drawn this scene draws of it: the live picture a kept image must
+// equal.
+std::vector<uint8_t> drawnAfresh(int w, int h, int samples = 0) {
+  Renderer fresh;
+  std::string error;
+  EXPECT_TRUE(fresh.Init(error)) << error;
+  fresh.SetMultisamples(samples);
+  fresh.Render(w, h);
+  std::vector<uint8_t> rgba;
+  EXPECT_TRUE(fresh.ReadPixels(w, h, rgba));
+  return rgba;
+}
+
+// A still scene (a paused run behind its panels and an advert) is drawn twice, then its image is
+// shown under the UI. Every change to what the scene's pixels depend on draws it again; a change
+// of the UI alone (the advert closing) keeps the image. Each frame equals a fresh renderer's.
+TEST_F(RenderScene, AStillSceneIsDrawnOnceThenShownUntilAnythingInItChanges) {
+  RenderSettings& rs = RenderSettings::current();
+  rs.ambientColor = Vec3(0.4f);
+  rs.sunColor = Vec3(0.7f);
+  rs.fogStart = 5;
+  rs.fogEnd = 40;
+  rs.skyTop = Vec3(0.2f, 0.4f, 0.9f);
+  Camera& cam = camera(Vec3(0, 4, -8), Vec3(20, 0, 0));
+  static const MeshId slab = Mesh::Add(MeshBuilder().Box(Vec3(0, -0.5f, 0), Vec3(20, 1, 40), Vec4(1)).Build());
+  const MeshId shape = Mesh::Add(MeshBuilder().Box(Vec3(0), Vec3(1), Vec4(1)).Build());
+  object(Vec3(0, 0, 10), Vec4(0.8f, 0.8f, 0.8f, 1), slab);
+  MeshRenderer& moving = object(Vec3(-1.5f, 0.5f, 3), Vec4(1, 0.2f, 0.2f, 1), shape);
+  MeshRenderer& caster = object(Vec3(1.5f, 1.2f, 2), Vec4(0.2f, 0.9f, 0.2f, 1), kNoMesh, 0.7f);
+  MeshRenderer& far = object(Vec3(2, 1, 20), Vec4(0.9f, 0.9f, 0.2f, 1), kNoMesh, 2);
+  UiDrawList& ui = UiDrawList::Current();
+  UiQuad veil;  // a see-through card over the middle, as an advert's
+  veil.min = Vec2(10, 30);
+  veil.max = Vec2(80, 130);
+  veil.color = Vec4(0.1f, 0.1f, 0.2f, 0.6f);
+  veil.cornerRadius = 8;
+  ui.Add(veil);
+
+  int w = kW, h = kH, samples = 0;
+  std::vector<uint8_t> frame;
+  auto draw = [&] {
+    renderer_->Render(w, h);
+    ASSERT_TRUE(renderer_->ReadPixels(w, h, frame));
+  };
+  // Three frames of the unchanged scene: drawn, drawn and kept, shown. All equal the live picture.
+  auto expectKeptAfter = [&](const char* what, int drawn) {
+    const std::vector<uint8_t> live = drawnAfresh(w, h, samples);
+    for (int f = drawn; f < 3; ++f) {
+      draw();
+      EXPECT_EQ(renderer_->stats().sceneKept, f == 2) << what << ", frame " << f;
+      EXPECT_TRUE(frame == live) << what << ", frame " << f << ": not the live picture";
+    }
+  };
+  expectKeptAfter("a new scene", 0);
+  EXPECT_GT(renderer_->stats().triangles, 0) << "the kept image still shows the scene's triangles";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool redraws;
+  };
+  const Change changes[] = {
+      {"an object moves", [&] { moving.transform().setPosition(Vec3(-1.4f, 0.5f, 3)); }, true},
+      {"a colour changes", [&] { moving.material.color = Vec4(0.2f, 0.2f, 1, 1); }, true},
+      {"something glows", [&] { caster.material.emission = Vec4(0.3f, 0, 0, 1); }, true},
+      {"the camera turns", [&] { cam.transform().setEulerAngles(Vec3(21, 1, 0)); }, true},
+      {"the camera's view widens", [&] { cam.fieldOfView += 5; }, true},
+      {"the fog thickens", [&] { rs.fogEnd = 30; }, true},
+      {"the sky darkens", [&] { rs.skyTop = Vec3(0.1f, 0.2f, 0.5f); }, true},
+      // Of the same size, so that only its version tells.
+      {"a mesh is replaced", [&] { Mesh::Replace(shape, MeshBuilder().Box(Vec3(0), Vec3(1), Vec4(0.5f, 1, 1, 1)).Build()); },
+       true},
+      {"a caster casts its shadow", [&] { caster.castsShadow = true; }, true},
+      {"an object is hidden", [&] { far.gameObject().SetActive(false); }, true},
+      {"the advert closes", [&] { ui.Clear(); }, false},
+      {"the window is resized", [&] { w = kW - 10, h = kH - 30; }, true},
+      {"smoothing is turned on", [&] { renderer_->SetMultisamples(samples = 4); }, true},
+  };
+  std::vector<uint8_t> before = frame;
+  for (const Change& c : changes) {
+    c.apply();
+    const std::vector<uint8_t> live = drawnAfresh(w, h, samples);
+    draw();
+    EXPECT_EQ(renderer_->stats().sceneKept, !c.redraws) << c.what;
+    EXPECT_TRUE(frame == live) << c.what << ": not the live picture";
+    EXPECT_FALSE(frame == before) << c.what << ": the picture should change";
+    expectKeptAfter(c.what, c.redraws ? 1 : 3);
+    before = frame;
+  }
+  EXPECT_TRUE(renderer_->smoothing()) << "the kept image was drawn smoothed";
+  renderer_->SetMultisamples(0);
 }
 
 TEST_F(RenderScene, ScreenshotsRoundTripThroughPng) {

@@ -16,6 +16,7 @@
 #include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/RenderSettings.h"
+#include "platform/engine/SceneImageCache.h"
 #include "platform/engine/TextureRegistry.h"
 #include "platform/engine/UiDrawList.h"
 #include "platform/engine/ViewVolume.h"
@@ -672,6 +673,7 @@ struct Renderer::Impl {
 
   void render(int width, int height) {
     stats = RenderStats{};
+    shownSmoothed = false;
     width = std::max(width, 1);
     height = std::max(height, 1);
     buildUi(width, height);
@@ -680,26 +682,91 @@ struct Renderer::Impl {
     const Camera* camera = uiCovers ? nullptr : Camera::main();
     visible.clear();
     if (camera) collect(*camera);
+    const bool sceneShown = camera && !visible.empty();
+    if (sceneShown) collectShadows();
+    const RenderSettings& rs = RenderSettings::current();
+    SceneImageCache::Use use = sceneShown ? describeScene(*camera, rs, width, height) : SceneImageCache::Use::Draw;
+    sceneDrawn = sceneShown;
+    if (use == SceneImageCache::Use::Show && showKeptScene(width, height)) {
+      drawUi(width, height);
+      glBindVertexArray(0);
+      return;
+    }
     // Multisampling smooths the edges of the scene's meshes. The sky and the UI (whose shapes
     // smooth their own edges) gain nothing from it, so a frame without meshes, such as the loading
     // screen's, goes straight into the window; the multisampled buffer waits for the first scene.
-    const GLuint into = camera && !visible.empty() ? target(width, height) : 0;
+    const GLuint into = sceneShown ? target(width, height) : 0;
     smoothed = into != 0;
     glBindFramebuffer(GL_FRAMEBUFFER, into);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const RenderSettings& rs = RenderSettings::current();
     glClearColor(rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b, 1);
     // A window the UI fills with opaque boxes needs no clearing.
     if (!uiCovers) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    sceneDrawn = camera && !visible.empty();
-    if (sceneDrawn) drawScene(*camera, rs);
-    else if (camera) drawSkyAlone(*camera, rs);
+    if (sceneShown) {
+      drawScene(*camera, rs);
+      shownTriangles = stats.triangles;
+      if (use != SceneImageCache::Use::Draw && sceneImage.Keep(into, width, height, windowAlpha())) keptSmoothed = smoothed;
+    } else if (camera) {
+      drawSkyAlone(*camera, rs);
+    }
     drawUi(width, height);
     glBindVertexArray(0);
     if (smoothed) resolve(width, height);
+  }
+
+  // Everything the scene's pixels depend on, for the kept image to stand in for it while none of
+  // it changes.
+  SceneImageCache sceneImage;
+  int shownTriangles = 0;  // of the last scene drawn, which a kept image still shows
+  bool keptSmoothed = false;  // the kept image was drawn through the multisampled buffer
+  bool shownSmoothed = false;  // this frame shows it
+  int alphaBits = -1;      // of the window's framebuffer, once asked
+
+  SceneImageCache::Use describeScene(const Camera& camera, const RenderSettings& rs, int width, int height) {
+    static_assert(sizeof(RenderSettings) == 22 * sizeof(float), "every byte of the settings is one of theirs");
+    const Mat4 view = camera.viewMatrix(), projection = camera.projectionMatrix();
+    const int frame[] = {width, height, samples, smoothingFailed ? 1 : 0};
+    sceneImage.Begin();
+    sceneImage.Add(frame, sizeof frame);
+    sceneImage.Add(&view[0][0], sizeof view);
+    sceneImage.Add(&projection[0][0], sizeof projection);
+    sceneImage.Add(&rs, sizeof rs);
+    sceneImage.AddAll(batches);
+    meshVersions.clear();
+    for (const Batch& b : batches) meshVersions.push_back(Mesh::Version(static_cast<MeshId>(b.key / 2)));
+    sceneImage.AddAll(meshVersions);
+    sceneImage.AddAll(instances);
+    sceneImage.AddAll(shadows);
+    return sceneImage.Decide();
+  }
+  std::vector<uint32_t> meshVersions;
+
+  // The kept image goes straight into the window, and the UI over it.
+  bool showKeptScene(int width, int height) {
+    glViewport(0, 0, width, height);
+    if (!sceneImage.Show(width, height)) return false;
+    smoothed = false;
+    ++stats.drawCalls;
+    stats.triangles = shownTriangles;
+    stats.sceneKept = true;
+    shownSmoothed = keptSmoothed;
+    return true;
+  }
+
+  bool windowAlpha() {
+    if (alphaBits < 0) {
+      GLint bound = 0;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      GLint alpha = 0;
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+      alphaBits = alpha;
+    }
+    return alphaBits > 0;
   }
 
   void drawScene(const Camera& camera, const RenderSettings& rs) {
@@ -888,8 +955,7 @@ struct Renderer::Impl {
   }
 
   // Each caster gets a blob on the highest receiving surface under its centre, fading as it rises.
-  void drawShadows(const Mat4& view, const Mat4& projection, float fogStart, float fogScale) {
-    if (!ensureShadow()) return;
+  void collectShadows() {
     const RenderSettings& rs = RenderSettings::current();
     shadows.clear();
     receivers.clear();
@@ -915,7 +981,10 @@ struct Renderer::Impl {
       shadows.push_back({{c.x, surface + 0.02f, c.z, radius}, rs.shadowStrength * fade});
     }
     stats.shadows = static_cast<int>(shadows.size());
-    if (shadows.empty()) return;
+  }
+
+  void drawShadows(const Mat4& view, const Mat4& projection, float fogStart, float fogScale) {
+    if (shadows.empty() || !ensureShadow()) return;
     upload(shadowVbo, shadowCapacity, shadows.data(), static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)));
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowView, 1, GL_FALSE, &view[0][0]);
@@ -1178,7 +1247,7 @@ void Renderer::SetMultisamples(int samples) {
   r.smoothingFailed = false;
 }
 
-bool Renderer::smoothing() const { return impl_->smoothed; }
+bool Renderer::smoothing() const { return impl_->smoothed || impl_->shownSmoothed; }
 
 namespace {
 

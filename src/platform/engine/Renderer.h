@@ -4,7 +4,9 @@
 // per-layer distances, drawn instanced in one call per mesh and material kind, lit by one sun and
 // ambient light, fogged toward the horizon — then blob shadows, see-through materials, and last the
 // UI toolkit's quads (flat and rounded boxes, text, images, each kind by its own program). A UI
-// that covers the screen whole with an opaque box hides the scene, which is then not drawn. Needs a
+// that covers the screen whole with an opaque box hides the scene, which is then not drawn; a scene
+// that stands still (behind a paused run's panels and adverts) is drawn once and its image shown
+// again until something in it changes (see SceneImageCache). Needs a
 // current GL context (see Window); once warm it allocates nothing per frame.
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,7 @@ struct RenderStats {
   int triangles = 0;
   int shadows = 0;
   int uiQuads = 0;
+  bool sceneKept = false;  // the scene had not changed: its kept image was shown, not drawn again
 };
 
 // What the last frame drew, as plain numbers, for a program that replays the same load (the
@@ -69,7 +72,7 @@ class Renderer {
   // Frames of only sky and UI, and all frames where multisampled buffers are missing or fail
   // (logged once), go straight into the framebuffer.
   void SetMultisamples(int samples);
-  // The last frame was drawn through the multisampled buffer.
+  // The last frame shows a scene drawn through the multisampled buffer (this frame or, kept, an earlier one).
   bool smoothing() const;
   // The smoothing for the window: `setting` samples when it is 0 or more, else the renderer's own
   // choice for the GPU named `glRenderer` (GL_RENDERER): none on a software rasteriser, which
