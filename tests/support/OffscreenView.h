@@ -56,6 +56,18 @@ class OffscreenView {
     return f;
   }
 
+  // What a renderer that never drew the game before draws of it now: the live picture.
+  Frame RenderAfresh() {
+    Frame f{w_, h_, {}};
+    Renderer fresh;
+    std::string error;
+    EXPECT_TRUE(fresh.Init(error)) << error;
+    fresh.Render(w_, h_);
+    EXPECT_TRUE(fresh.ReadPixels(w_, h_, f.rgba));
+    return f;
+  }
+  const RenderStats& stats() const { return renderer_->stats(); }
+
   int width() const { return w_; }
   int height() const { return h_; }
 

@@ -85,6 +85,9 @@ void Transform::Translate(const Vec3& delta, Space space) {
 }
 
 void Transform::Rotate(const Vec3& degrees, Space space) {
+  // A turn by nothing (a spin in a paused game) leaves the rotation as it is: going through the
+  // world rotation and back would move its last bits every frame.
+  if (degrees == Vec3(0)) return;
   const Quat turn = QuatFromEuler(degrees);
   if (space == Space::Self) {
     setLocalRotation(localRotation_ * turn);
