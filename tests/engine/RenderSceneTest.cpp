@@ -637,6 +637,76 @@ TEST_F(RenderScene, TheUiDrawnAgainFollowsEveryChangeOfItsListAndItsPictures) {
   TextureRegistry::Remove(tex);
 }
 
+// The first frame draws every kind of UI quad with one program, built at the start; the frames
+// after it with the program of each kind. Both give the same picture.
+TEST_F(RenderScene, TheFirstFrameLooksAsEveryLaterOne) {
+  camera(Vec3(0));
+  object(Vec3(0, 0, 10), Vec4(0.9f, 0.3f, 0.2f, 1), kNoMesh, 8);
+  UiDrawList& ui = UiDrawList::Current();
+  UiQuad flat;
+  flat.min = Vec2(2, 2);
+  flat.max = Vec2(40, 30);
+  flat.color = Vec4(0.2f, 0.6f, 0.9f, 1);
+  ui.Add(flat);
+  UiQuad veil = flat;
+  veil.min = Vec2(10, 40);
+  veil.max = Vec2(85, 150);
+  veil.color = Vec4(0.1f, 0.1f, 0.2f, 0.55f);
+  veil.cornerRadius = 14;
+  ui.Add(veil);
+  Texture glyph;
+  glyph.width = glyph.height = 4;
+  glyph.channels = 1;
+  glyph.pixels = {0, 60, 120, 255, 30, 90, 200, 255, 255, 200, 90, 30, 255, 120, 60, 0};
+  const int coverage = TextureRegistry::Add(glyph);
+  Texture picture;
+  picture.width = picture.height = 2;
+  picture.channels = 4;
+  picture.pixels = {255, 0, 0, 255, 0, 255, 0, 200, 0, 0, 255, 128, 255, 255, 255, 255};
+  const int image = TextureRegistry::Add(picture);
+  UiQuad text = flat;
+  text.min = Vec2(20, 60);
+  text.max = Vec2(70, 100);
+  text.color = Vec4(1, 1, 0.5f, 1);
+  text.texture = coverage;
+  ui.Add(text);
+  UiQuad photo = flat;
+  photo.min = Vec2(20, 105);
+  photo.max = Vec2(70, 145);
+  photo.color = Vec4(1);
+  photo.texture = image;
+  photo.cornerRadius = 9;
+  ui.Add(photo);
+
+  Renderer fresh;
+  std::string error;
+  ASSERT_TRUE(fresh.Init(error)) << error;
+  std::vector<uint8_t> first, later;
+  fresh.Render(kW, kH);
+  ASSERT_TRUE(fresh.ReadPixels(kW, kH, first));
+  const int firstDraws = fresh.stats().drawCalls;
+  fresh.Prepare();
+  fresh.Render(kW, kH);
+  ASSERT_TRUE(fresh.ReadPixels(kW, kH, later));
+  TextureRegistry::Remove(coverage);
+  TextureRegistry::Remove(image);
+  int apart = 0;
+  for (size_t i = 0; i < first.size(); ++i) apart = std::max(apart, std::abs(first[i] - later[i]));
+  EXPECT_LE(apart, 1) << "the first frame's picture differs by up to " << apart << " in a channel";
+  EXPECT_EQ(fresh.stats().drawCalls, firstDraws) << "the same draws, by other programs";
+  // The quads of every kind are on it: the veil darkens the red scene, the glyph is yellow where it
+  // covers fully, and the picture shows its green corner.
+  auto most = [&](int x0, int y0, int x1, int y1, int channel) {
+    int m = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) m = std::max<int>(m, later[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4 + channel]);
+    return m;
+  };
+  EXPECT_LT(most(75, 120, 84, 140, 0), 150);
+  EXPECT_GT(most(20, 60, 70, 100, 1), 200);
+  EXPECT_GT(most(20, 105, 70, 145, 1), 200);
+}
+
 // What a renderer that has never drawn this scene draws of it: the live picture a kept image must
 // equal.
 std::vector<uint8_t> drawnAfresh(int w, int h, int samples = 0) {
@@ -644,6 +714,8 @@ std::vector<uint8_t> drawnAfresh(int w, int h, int samples = 0) {
   std::string error;
   EXPECT_TRUE(fresh.Init(error)) << error;
   fresh.SetMultisamples(samples);
+  // Its first frame draws the UI with the program for every kind; the second is as every later one.
+  fresh.Render(w, h);
   fresh.Render(w, h);
   std::vector<uint8_t> rgba;
   EXPECT_TRUE(fresh.ReadPixels(w, h, rgba));
@@ -654,6 +726,7 @@ std::vector<uint8_t> drawnAfresh(int w, int h, int samples = 0) {
 // shown under the UI. Every change to what the scene's pixels depend on draws it again; a change
 // of the UI alone (the advert closing) keeps the image. Each frame equals a fresh renderer's.
 TEST_F(RenderScene, AStillSceneIsDrawnOnceThenShownUntilAnythingInItChanges) {
+  renderer_->Render(kW, kH);  // past the first frame, whose UI the program for every kind draws
   RenderSettings& rs = RenderSettings::current();
   rs.ambientColor = Vec3(0.4f);
   rs.sunColor = Vec3(0.7f);

@@ -62,6 +62,8 @@ class OffscreenView {
     Renderer fresh;
     std::string error;
     EXPECT_TRUE(fresh.Init(error)) << error;
+    // Its first frame draws the UI with the program for every kind; the second is as every later one.
+    fresh.Render(w_, h_);
     fresh.Render(w_, h_);
     EXPECT_TRUE(fresh.ReadPixels(w_, h_, f.rgba));
     return f;

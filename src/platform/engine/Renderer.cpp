@@ -142,7 +142,8 @@ void main() {
 // kind's defines, so that a fragment pays only for what its quad needs: a flat box writes its
 // colour; ROUNDED adds the antialiased distance field of the corners; COVERAGE multiplies the alpha
 // by a glyph's coverage, IMAGE the colour by a picture. No fragment is discarded: a transparent one
-// blends to nothing.
+// blends to nothing. ANY_KIND builds one program for every kind, told by u_kind for each draw: the
+// first frame draws with it alone, so that it waits for one program to be built rather than four.
 constexpr const char* kUiVsBody = R"(
 layout(location = 0) in vec4 i_rect;   // min xy, max xy
 layout(location = 1) in vec4 i_uv;     // min uv, max uv
@@ -180,6 +181,12 @@ void main() {
 
 constexpr const char* kUiFsBody = R"(
 precision mediump float;
+#ifdef ANY_KIND
+uniform int u_kind;
+#define OF_KIND(bit) ((u_kind & bit) != 0)
+#else
+#define OF_KIND(bit) true
+#endif
 flat in vec4 v_color;
 #if defined(COVERAGE) || defined(IMAGE)
 in vec2 v_uv;
@@ -194,22 +201,24 @@ out vec4 o_color;
 void main() {
   vec4 c = v_color;
 #ifdef ROUNDED
-  vec2 q = abs(v_local) - v_half + v_radius;
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
-  c.a *= clamp(0.5 - d, 0.0, 1.0);
+  if (OF_KIND(1)) {
+    vec2 q = abs(v_local) - v_half + v_radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
 #endif
 #ifdef COVERAGE
-  c.a *= texture(u_texture, v_uv).r;
+  if (OF_KIND(2)) c.a *= texture(u_texture, v_uv).r;
 #endif
 #ifdef IMAGE
-  c *= texture(u_texture, v_uv);
+  if (OF_KIND(4)) c *= texture(u_texture, v_uv);
 #endif
   o_color = c;
 }
 )";
 
-// The kinds of UI quad, as bits of the program that draws them.
-constexpr uint32_t kUiFlat = 0, kUiRounded = 1, kUiCoverage = 2, kUiImage = 4, kUiKinds = 8;
+// The kinds of UI quad, as bits of the program that draws them; kUiAnyKind's draws them all.
+constexpr uint32_t kUiFlat = 0, kUiRounded = 1, kUiCoverage = 2, kUiImage = 4, kUiAnyKind = 8, kUiKinds = 9;
 
 GLuint compile(GLenum type, const char* source, std::string& error, const char* prefix = nullptr) {
   GLuint s = glCreateShader(type);
@@ -290,6 +299,8 @@ struct UiRun {
 struct UiProgram {
   GLuint id = 0;
   GLint screen = -1;
+  GLint kind = -1;  // u_kind of the program for every kind
+  int kindSet = -1;  // as last set
   bool tried = false;
   int width = 0, height = 0;  // u_screen as last set
 };
@@ -411,8 +422,9 @@ struct Renderer::Impl {
       error = std::string("OpenGL ES 3.0 is needed; the context offers \"") + version + "\"";
       return false;
     }
-    // The flat UI program proves that the context compiles our shaders; the others follow when needed.
-    if (!buildUiProgram(kUiFlat, error)) return false;
+    // The UI program for every kind proves that the context compiles our shaders and draws the first
+    // frame; the others follow when needed.
+    if (!buildUiProgram(kUiAnyKind, error)) return false;
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -487,18 +499,22 @@ struct Renderer::Impl {
     UiProgram& p = uiPrograms[kind];
     p.tried = true;
     std::string prefix = "#version 300 es\n";
+    if (kind == kUiAnyKind) prefix += "#define ANY_KIND\n#define ROUNDED\n#define COVERAGE\n#define IMAGE\n";
     if (kind & kUiRounded) prefix += "#define ROUNDED\n";
     if (kind & kUiCoverage) prefix += "#define COVERAGE\n";
     if (kind & kUiImage) prefix += "#define IMAGE\n";
     p.id = link(kUiVsBody, kUiFsBody, error, prefix.c_str());
     if (!p.id) return false;
     p.screen = glGetUniformLocation(p.id, "u_screen");
+    p.kind = glGetUniformLocation(p.id, "u_kind");
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "u_texture"), 0);
     return true;
   }
 
+  // The program for `kind`, built on its first use; in the first frame the one for every kind.
   UiProgram* uiProgram(uint32_t kind) {
+    if (firstFrame && uiPrograms[kUiAnyKind].id) return &uiPrograms[kUiAnyKind];
     UiProgram& p = uiPrograms[kind];
     if (!p.tried) {
       std::string error;
@@ -512,7 +528,8 @@ struct Renderer::Impl {
     ensureMesh();
     ensureSky();
     ensureShadow();
-    for (uint32_t kind : {kUiRounded, kUiCoverage, kUiImage, kUiRounded | kUiImage}) uiProgram(kind);
+    firstFrame = false;
+    for (uint32_t kind : {kUiFlat, kUiRounded, kUiCoverage, kUiImage, kUiRounded | kUiImage}) uiProgram(kind);
   }
 
   // Uploads a mesh the first time it is drawn and again whenever it changes.
@@ -671,7 +688,14 @@ struct Renderer::Impl {
     }
   }
 
+  bool firstFrame = true;  // until the first frame has been drawn
+
   void render(int width, int height) {
+    drawFrame(width, height);
+    firstFrame = false;
+  }
+
+  void drawFrame(int width, int height) {
     stats = RenderStats{};
     shownSmoothed = false;
     width = std::max(width, 1);
@@ -1210,6 +1234,10 @@ struct Renderer::Impl {
         used = program->id;
       }
       setScreen(*program, width, height);
+      if (program->kind >= 0 && program->kindSet != static_cast<int>(run.kind)) {
+        glUniform1i(program->kind, static_cast<GLint>(run.kind));
+        program->kindSet = static_cast<int>(run.kind);
+      }
       if (static_cast<int>(run.blend) != blending) {
         if (run.blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
