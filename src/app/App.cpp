@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -228,6 +229,23 @@ void installSystems(const AppOptions& options) {
   game::DefaultButton::BindKeys();
 }
 
+// The window (and its renderer) and the save in `dataDir`, opened side by side: the save on a thread
+// of its own where there are threads. Returns -1 when the window is open, else the exit code; the
+// save is open either way.
+int openWindowAndSave(const AppOptions& options, const std::string& dataDir, GameWindow& window,
+                      std::unique_ptr<SqliteStore>& store) {
+#if defined(__EMSCRIPTEN__)
+  store = SqliteStore::Open(dataDir);
+  return OpenGameWindow(options, window);
+#else
+  std::future<std::unique_ptr<SqliteStore>> opening =
+      std::async(std::launch::async, [&dataDir] { return SqliteStore::Open(dataDir); });
+  const int failed = OpenGameWindow(options, window);
+  store = opening.get();
+  return failed;
+#endif
+}
+
 nlohmann::json storeState() {
   nlohmann::json keys = nlohmann::json::object();
   for (const StoreEntry& e : KeyValueStore::Current().Entries())
@@ -279,8 +297,26 @@ int Main(int argc, char** argv) {
 
   // The render benchmark draws the game's own screens on a save of its own that it leaves nothing in.
   const bool bench = options.benchRenderFrames.has_value();
-  std::unique_ptr<SqliteStore> store =
-      dataDir.empty() || bench ? SqliteStore::OpenInMemory() : SqliteStore::Open(dataDir);
+  std::unique_ptr<GameWindow> gameWindow = options.headless || bench ? nullptr : std::make_unique<GameWindow>();
+  std::unique_ptr<SqliteStore> store;
+  int failed = -1;
+  if (dataDir.empty() || bench) {
+    store = SqliteStore::OpenInMemory();
+    if (gameWindow) failed = OpenGameWindow(options, *gameWindow);
+  } else if (gameWindow) {
+    // The save opens and checks itself while the window and its GL context are made, which takes
+    // the system most of the wait for the first frame; nothing reads the save before both are done.
+    failed = openWindowAndSave(options, dataDir, *gameWindow, store);
+  } else {
+    store = SqliteStore::Open(dataDir);
+  }
+  if (failed >= 0) {
+    gameWindow.reset();
+    Engine::Shutdown();
+    store.reset();
+    Log::CloseFile();
+    return failed;
+  }
   KeyValueStore::SetCurrent(store.get());
   // The interface's pictures of the models are drawn at the first start and read back after.
   content::Thumbnails::SetCacheDir(dataDir.empty() ? std::string() : dataDir + "/icons");
@@ -336,10 +372,11 @@ int Main(int argc, char** argv) {
     const bool fed = replayer || !options.scriptPath.empty();
     code = RunHeadless(options, fed ? BeforeFrame(beforeFrame) : BeforeFrame());
   } else {
-    code = RunWindowed(options, [&] {
+    code = RunWindowed(options, *gameWindow, [&] {
       const FeedStep step = beforeFrame();
       if (step == FeedStep::Fail || (step == FeedStep::Done && !options.seconds && !options.frames)) Engine::Quit();
     });
+    gameWindow.reset();
     if (code == 0 && !feedFailure) code = FinishRun(options, nullptr);
   }
   if (feedFailure) code = feedFailure;

@@ -112,7 +112,7 @@ bool saveFrame(Renderer& renderer, int width, int height, const std::string& pat
 
 }  // namespace
 
-int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame) {
+int OpenGameWindow(const AppOptions& options, GameWindow& out) {
   const bool wantShot = !options.screenshotPath.empty() && options.screenshotAt.has_value();
   WindowConfig config;
   config.width = options.width;
@@ -120,7 +120,7 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
   // Smoothing comes from the renderer's own multisampled buffer: a multisampled window is slow to
   // open on the software rasteriser.
   config.multisamples = 0;
-  Window window;
+  Window& window = out.window;
   std::string error;
   Window::OpenResult opened = window.Open(config, error);
   if (opened == Window::OpenResult::NoDisplay && wantShot) {
@@ -136,13 +136,19 @@ int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame
     std::fprintf(stderr, "railrush: %s\n", error.c_str());
     return 1;
   }
-  Renderer renderer;
-  if (!renderer.Init(error)) {
+  if (!out.renderer.Init(error)) {
     std::fprintf(stderr, "railrush: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
-  renderer.SetMultisamplesFor(Settings::Current().msaaSamples);
+  out.renderer.SetMultisamplesFor(Settings::Current().msaaSamples);
+  return -1;
+}
 
+int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame) {
+  const bool wantShot = !options.screenshotPath.empty() && options.screenshotAt.has_value();
+  Window& window = game.window;
+  Renderer& renderer = game.renderer;
+  std::string error;
   RunStats stats;
   stats.Start();
   stats.SampleEvery(options.statsEvery);

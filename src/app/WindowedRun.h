@@ -4,17 +4,30 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Window.h"
 
 namespace rr::app {
 
-// Opens the window (options.width × options.height), then each loop: window events into Input, the
+// The window the game plays in and its renderer (destroyed first, while the context is there).
+struct GameWindow {
+  Window window;
+  Renderer renderer;
+};
+
+// Opens `out` (options.width × options.height) and its renderer. With --screenshot/--at and no
+// display, the window is made offscreen instead. Returns -1 when both are ready, else the exit code
+// (no display: a message naming --headless and 1). It touches none of the game's state, so the
+// game's save may open on another thread meanwhile.
+int OpenGameWindow(const AppOptions& options, GameWindow& out);
+
+// Plays in `game`, opened by OpenGameWindow; each loop: window events into Input, the
 // fixed 1/60 s steps that the real time since the last loop owes (each one `perFrame`, which may be
 // empty, then Engine::Frame), render, swap, paced to Time::targetFrameRate. Ends when the window closes, Engine::Quit is called, or options.seconds /
 // options.frames are reached. With --screenshot/--at the frames step by the fixed 1/60 s, the frame
-// at game time T is saved and the run ends there (unless seconds or frames ask for more); with no
-// display, such a run renders offscreen instead. No display otherwise: a message naming --headless
-// and exit code 1. Returns the exit code.
-int RunWindowed(const AppOptions& options, const std::function<void()>& perFrame);
+// at game time T is saved and the run ends there (unless seconds or frames ask for more). Returns
+// the exit code.
+int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame);
 
 // Renders the current state of the game (its main camera and the UI draw list) offscreen at
 // Input's screen size and saves it as a PNG. For headless runs that want a picture.

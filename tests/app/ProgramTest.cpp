@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <spng.h>
+
+#include "platform/store/SqliteStore.h"
 
 namespace {
 
@@ -230,6 +234,60 @@ TEST_F(Program, BadArgumentsAndScriptLinesAreNamedAndExitWithTwo) {
   for (const char* option : {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--script", "--state-out",
                              "--stats", "--stats-every", "--screenshot", "--at"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+
+// A PNG file's pixels, RGBA, top row first; empty when it cannot be read.
+std::vector<uint8_t> readPng(const std::string& file, int& w, int& h) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+  spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+  spng_ihdr ihdr{};
+  size_t size = 0;
+  if (spng_get_ihdr(ctx.get(), &ihdr) || spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size)) return {};
+  std::vector<uint8_t> rgba(size);
+  if (spng_decode_image(ctx.get(), rgba.data(), size, SPNG_FMT_RGBA8, 0)) return {};
+  w = static_cast<int>(ihdr.width), h = static_cast<int>(ihdr.height);
+  return rgba;
+}
+
+// In a window the save opens beside the window's making: the first frame still shows the loading
+// screen, and the game reads the player's save before anything uses it and leaves it whole.
+TEST_F(Program, AWindowReadsTheSaveBeforeItsFirstFrameShowsTheLoadingScreen) {
+  {
+    std::unique_ptr<rr::SqliteStore> save = rr::SqliteStore::Open(path("data"));
+    save->SetInt("coin", 4321);
+    save->SetInt("coinmuving", 98765);
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const Result r = run("--data-dir " + path("data") + " --screenshot " + path("first.png") + " --at 0 --seconds 3 --state-out " +
+                       path("state.json"));
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("first frame on screen"), std::string::npos) << r.out;
+  const nlohmann::json state = nlohmann::json::parse(read("state.json"));
+  EXPECT_EQ(state.at("store").at("coin"), 4321) << state.at("store");
+  EXPECT_EQ(state.at("store").at("coinmuving"), 98765);
+  const nlohmann::json& panels = state.at("panels");
+  EXPECT_NE(std::find(panels.begin(), panels.end(), "panelmain"), panels.end()) << panels << ": the menu, after the loading";
+  {
+    std::unique_ptr<rr::SqliteStore> save = rr::SqliteStore::Open(path("data"));
+    EXPECT_EQ(save->GetInt("coin"), 4321);
+    EXPECT_EQ(save->GetInt("coinmuving"), 98765);
+  }
+
+  // The first frame: the loading screen's ground with its "0%" in white above the empty bar.
+  int w = 0, h = 0;
+  const std::vector<uint8_t> first = readPng(path("first.png"), w, h);
+  ASSERT_EQ(w * h * 4, static_cast<int>(first.size())) << "no picture of the first frame";
+  auto at = [&](int x, int y) { return &first[(static_cast<size_t>(y) * w + x) * 4]; };
+  const uint8_t* ground = at(w / 2, h / 2);
+  EXPECT_LT(ground[0] + ground[1] + ground[2], 200) << "the loading screen's dark ground";
+  int white = 0;
+  for (int y = h * 70 / 100; y < h * 78 / 100; ++y)
+    for (int x = w * 40 / 100; x < w * 60 / 100; ++x) white += at(x, y)[0] > 230 && at(x, y)[1] > 230 && at(x, y)[2] > 230;
+  EXPECT_GT(white, 50) << "the percentage over the bar";
 }
 
 }  // namespace

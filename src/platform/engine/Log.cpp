@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace rr {
 namespace {
 
+// Lines come from the main thread and the workers (the save's, the picture decoder's): one at a time.
 struct LogState {
+  std::mutex lock;
   std::FILE* file = nullptr;
   std::string path;
   long fileBytes = 0;
@@ -58,6 +61,7 @@ void Log::Write(Level level, std::string_view line) {
   LogState& s = state();
   const char* p = prefix(level);
   const std::string text = printable(line);
+  const std::lock_guard<std::mutex> hold(s.lock);
   if (s.echo) std::fprintf(stderr, "%s%s\n", p, text.c_str());
   if (s.file) {
     const int n = std::fprintf(s.file, "%s%s\n", p, text.c_str());
@@ -73,6 +77,7 @@ bool Log::OpenFile(const std::string& path) {
   CloseFile();
   if (path.empty()) return true;
   LogState& s = state();
+  const std::lock_guard<std::mutex> hold(s.lock);
   s.file = std::fopen(path.c_str(), "a");
   if (!s.file) return false;
   s.path = path;
@@ -83,8 +88,10 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::CloseFile() {
-  if (state().file) std::fclose(state().file);
-  state().file = nullptr;
+  LogState& s = state();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
 }
 
 void Log::SetEchoToStderr(bool echo) { state().echo = echo; }
