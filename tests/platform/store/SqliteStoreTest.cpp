@@ -448,6 +448,13 @@ TEST_F(SqliteStoreTest, AGoodSaveThatCannotBeOpenedForNowIsLeftAsItIs) {
     // The player still sees what the save holds, and is told that nothing is kept.
     if (store->GetInt("coin") != 1200 || !store->holdsSave()) return 12;
     if (store->saving() != KeyValueStore::Saving::ReadOnly) return 13;
+    {
+      // A purchase there could never be saved: it is not made.
+      WriteGroup purchase(*store, WriteGroup::Unsaved::Refused);
+      store->SetInt("coin", 200);
+    }
+    if (store->GetInt("coin") != 1200) return 14;
+    if (!Log::CapturedContains("a purchase could not be saved (the save file can only be read)")) return 15;
     return 0;
   });
   EXPECT_EQ(code, 0);
