@@ -15,9 +15,11 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
+#include "app/LastSecondsReplay.h"
 #include "app/RecordedLaunch.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionPlayer.h"
+#include "app/ShownReplay.h"
 #include "app/WindowedRun.h"
 #include "content/Scenes.h"
 #include "content/Thumbnails.h"
@@ -144,6 +146,30 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
   auto* verifyOpt = cli.add_option("--verify", verifyPath,
                                    "Replay a run record headless and print 'score N' for the run it ends with, or "
                                    "why it is not a valid run (exit code 3)");
+  std::string showFrames, windowAt;
+  auto* showOpt = cli.add_option("--show-frames", showFrames,
+                                 "With --replay: play the frames before FROM unseen as fast as they run, show FROM "
+                                 "to TO at the game's pace under a REPLAY label (a tap skips), then the rest unseen; FROM:TO")
+                      ->check([](const std::string& text) -> std::string {
+                        unsigned long long from = 0, to = 0;
+                        char colon = 0, extra = 0;
+                        if (std::sscanf(text.c_str(), "%llu%c%llu%c", &from, &colon, &to, &extra) != 3 || colon != ':' ||
+                            from == 0 || to < from)
+                          return "two frame numbers FROM:TO, 1 or more, FROM not after TO, such as 120:480";
+                        return "";
+                      });
+  showOpt->needs(replayOpt);
+  auto* atWindowOpt = cli.add_option("--window-at", windowAt,
+                                     "Open the window without a frame, its top left at X,Y on the screen (a replay "
+                                     "shown over the game's own window)")
+                          ->check([](const std::string& text) -> std::string {
+                            int x = 0, y = 0;
+                            char comma = 0, extra = 0;
+                            if (std::sscanf(text.c_str(), "%d%c%d%c", &x, &comma, &y, &extra) != 3 || comma != ',')
+                              return "a point X,Y in screen pixels, such as 100,40";
+                            return "";
+                          });
+  atWindowOpt->excludes("--headless");
   shotOpt->needs(atOpt);
   atOpt->needs(shotOpt);
   for (auto* replaying : {replayOpt, verifyOpt}) {
@@ -162,6 +188,20 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, RunRecord& record) {
     return kBadArguments;
   }
   if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%d%*c%d", &o.width, &o.height);
+  if (*showOpt) {
+    unsigned long long from = 0, to = 0;
+    std::sscanf(showFrames.c_str(), "%llu:%llu", &from, &to);
+    o.showFrom = from;
+    o.showTo = to;
+    // A replay shown again is watched, not heard: its coins and its crash have had their sounds.
+    o.silent = true;
+  }
+  if (*atWindowOpt) {
+    int x = 0, y = 0;
+    std::sscanf(windowAt.c_str(), "%d,%d", &x, &y);
+    o.windowX = x;
+    o.windowY = y;
+  }
   if (*secondsOpt) o.seconds = seconds;
   if (*dayOpt) o.day = day;
   if (*framesOpt) o.frames = frames;
@@ -225,7 +265,7 @@ void installSystems(const AppOptions& options) {
   game::WorldOrigin::Install();
   // A window opens the sound output after its first frame is on screen; the render benchmark
   // never does.
-  AudioDevice::Install(/*silent=*/options.headless, /*openLater=*/!options.headless);
+  AudioDevice::Install(/*silent=*/options.headless || options.silent, /*openLater=*/!options.headless);
   game::DefaultButton::BindKeys();
 }
 
@@ -297,7 +337,9 @@ int Main(int argc, char** argv) {
 
   // The render benchmark draws the game's own screens on a save of its own that it leaves nothing in.
   const bool bench = options.benchRenderFrames.has_value();
-  std::unique_ptr<GameWindow> gameWindow = options.headless || bench ? nullptr : std::make_unique<GameWindow>();
+  // A replay shown again opens its window only when the shown frames come.
+  std::unique_ptr<GameWindow> gameWindow =
+      options.headless || bench || options.showFrom ? nullptr : std::make_unique<GameWindow>();
   std::unique_ptr<SqliteStore> store;
   int failed = -1;
   if (dataDir.empty() || bench) {
@@ -367,18 +409,28 @@ int Main(int argc, char** argv) {
     }
     return script.finished() ? FeedStep::Done : FeedStep::Go;
   };
+  // "How did I die?" plays the last seconds in a second game; a replay only shows them.
+  std::optional<LastSecondsReplay> watch;
+  if (!replaying) watch.emplace(LastSecondsReplay::ThisProgram(), dataDir, options.headless);
+  LastSecondsReplay* watching = watch ? &*watch : nullptr;
   int code = 0;
-  if (options.headless) {
+  if (options.showFrom) {
+    code = RunShownReplay(options, beforeFrame);
+  } else if (options.headless) {
     const bool fed = replayer || !options.scriptPath.empty();
-    code = RunHeadless(options, fed ? BeforeFrame(beforeFrame) : BeforeFrame());
+    code = RunHeadless(options, fed ? BeforeFrame(beforeFrame) : BeforeFrame(), watching);
   } else {
-    code = RunWindowed(options, *gameWindow, [&] {
-      const FeedStep step = beforeFrame();
-      if (step == FeedStep::Fail || (step == FeedStep::Done && !options.seconds && !options.frames)) Engine::Quit();
-    });
+    code = RunWindowed(
+        options, *gameWindow,
+        [&] {
+          const FeedStep step = beforeFrame();
+          if (step == FeedStep::Fail || (step == FeedStep::Done && !options.seconds && !options.frames)) Engine::Quit();
+        },
+        watching);
     gameWindow.reset();
     if (code == 0 && !feedFailure) code = FinishRun(options, nullptr);
   }
+  watch.reset();
   if (feedFailure) code = feedFailure;
   if (code == 0 && options.verifying) code = ReportVerified(replayed);
   if (options.sessionReport)

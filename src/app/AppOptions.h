@@ -32,6 +32,11 @@ struct AppOptions {
   bool sessionReport = false;      // --session-report: play a player's session and print its table
   bool advertsCloseThemselves = false;  // headless launches close the house adverts by themselves
   std::optional<int64_t> day;      // the day of the daily run (days since 1970-01-01); empty: today
+  // --show-frames FROM:TO with --replay: the frames before FROM are played unseen as fast as they
+  // run, FROM to TO are shown at their own pace (a tap skips them), the rest is played unseen.
+  std::optional<uint64_t> showFrom, showTo;
+  std::optional<int> windowX, windowY;  // --window-at: where the shown replay's window goes
+  bool silent = false;                  // no sound output, in a window too
 };
 
 }  // namespace rr::app

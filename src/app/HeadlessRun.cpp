@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/LastSecondsReplay.h"
 #include "app/RunStats.h"
 #include "app/WindowedRun.h"
 #include "platform/engine/StateDump.h"
@@ -21,7 +22,7 @@ bool reachedLimit(const AppOptions& o) {
 }
 }  // namespace
 
-int RunHeadless(const AppOptions& options, const BeforeFrame& beforeFrame) {
+int RunHeadless(const AppOptions& options, const BeforeFrame& beforeFrame, LastSecondsReplay* watch) {
   RunStats stats;
   stats.Start();
   stats.SampleEvery(options.statsEvery);
@@ -46,6 +47,7 @@ int RunHeadless(const AppOptions& options, const BeforeFrame& beforeFrame) {
     Engine::Frame(Time::kFixedFrame);
     stats.EndFrame();
     stats.SampleIfDue(Time::unscaledTime());
+    if (watch) watch->StartAsked(nullptr);
   }
   stats.Stop();
   return FinishRun(options, options.stats ? &stats : nullptr);

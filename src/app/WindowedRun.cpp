@@ -17,6 +17,7 @@
 #endif
 
 #include "app/HeadlessRun.h"
+#include "app/LastSecondsReplay.h"
 #include "app/RunStats.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -42,6 +43,8 @@ constexpr double kMaxFrameTime = 0.1;
 // 1/60 s gives one step a frame rather than now none, now two.
 constexpr double kDueSlack = 0.25;
 constexpr int kMaxStepsALoop = 6;
+// How often the game redraws its held frame while a replay is shown over it.
+constexpr double kWaitingFrame = 0.1;
 
 int stepsOwed(double& owed) {
   int steps = static_cast<int>(std::floor(owed / Time::kFixedFrame + kDueSlack));
@@ -120,6 +123,13 @@ int OpenGameWindow(const AppOptions& options, GameWindow& out) {
   // Smoothing comes from the renderer's own multisampled buffer: a multisampled window is slow to
   // open on the software rasteriser.
   config.multisamples = 0;
+  if (options.windowX && options.windowY) {
+    config.x = options.windowX;
+    config.y = options.windowY;
+    config.overlay = true;
+    config.resizable = false;
+    config.title = "Rail Rush replay";
+  }
   Window& window = out.window;
   std::string error;
   Window::OpenResult opened = window.Open(config, error);
@@ -141,10 +151,14 @@ int OpenGameWindow(const AppOptions& options, GameWindow& out) {
     return 1;
   }
   out.renderer.SetMultisamplesFor(Settings::Current().msaaSamples);
+  // A replay shown again starts in the middle of play: its first frame is full of texts and
+  // pictures, so every program is ready before it (a launch's first frame is only the loading bar).
+  if (options.showFrom) out.renderer.Prepare();
   return -1;
 }
 
-int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame) {
+int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame,
+                LastSecondsReplay* watch, const std::function<bool()>& stop) {
   const bool wantShot = !options.screenshotPath.empty() && options.screenshotAt.has_value();
   Window& window = game.window;
   Renderer& renderer = game.renderer;
@@ -167,6 +181,16 @@ int RunWindowed(const AppOptions& options, GameWindow& game, const std::function
     idle = 0;
     frameStart = Clock::now();
     if (Engine::quitRequested() || !window.PumpEvents()) return false;
+    if (watch && watch->showing()) {
+      // The replay's window covers this one; this game holds still until it is over.
+      last = frameStart;
+      owed = 0;
+      renderer.Render(window.drawableWidth(), window.drawableHeight());
+      window.Swap();
+      // A few frames a second are enough under the replay's window; the replay wants the cores.
+      idle = kWaitingFrame;
+      return true;
+    }
     target = Time::targetFrameRate();
     const double elapsed = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kMaxFrameTime);
     last = frameStart;
@@ -188,7 +212,8 @@ int RunWindowed(const AppOptions& options, GameWindow& game, const std::function
       Engine::Frame(Time::kFixedFrame);
       stats.EndFrame();
       stats.SampleIfDue(Time::unscaledTime());
-      limit = reachedLimit(options);
+      limit = reachedLimit(options) || (stop && stop());
+      if (watch && watch->StartAsked(&window)) break;
     }
     if (Engine::quitRequested()) return false;
 
@@ -211,7 +236,7 @@ int RunWindowed(const AppOptions& options, GameWindow& game, const std::function
       logFirstFrame();
       // Sound starts once the player sees the game: opening the output (the sound server, its
       // configuration, the device) takes tens of milliseconds that the first frame need not wait.
-      AudioDevice::Open(/*silent=*/false);
+      AudioDevice::Open(/*silent=*/options.silent);
       // The programs the first frame did not need, before a frame waits for one.
       renderer.Prepare();
     }

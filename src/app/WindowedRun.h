@@ -15,7 +15,10 @@ struct GameWindow {
   Renderer renderer;
 };
 
-// Opens `out` (options.width × options.height) and its renderer. With --screenshot/--at and no
+class LastSecondsReplay;
+
+// Opens `out` (options.width × options.height) and its renderer; --window-at places it, without a
+// frame, over the given point. With --screenshot/--at and no
 // display, the window is made offscreen instead. Returns -1 when both are ready, else the exit code
 // (no display: a message naming --headless and 1). It touches none of the game's state, so the
 // game's save may open on another thread meanwhile.
@@ -27,7 +30,11 @@ int OpenGameWindow(const AppOptions& options, GameWindow& out);
 // options.frames are reached. With --screenshot/--at the frames step by the fixed 1/60 s, the frame
 // at game time T is saved and the run ends there (unless seconds or frames ask for more). Returns
 // the exit code.
-int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame);
+// With `watch`, a replay of the last seconds asked between two steps starts there, and while it is
+// on the game takes no step (its frame stays on screen). `stop`, when given, ends the run once it
+// says so after a step.
+int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame,
+                LastSecondsReplay* watch = nullptr, const std::function<bool()>& stop = {});
 
 // Renders the current state of the game (its main camera and the UI draw list) offscreen at
 // Input's screen size and saves it as a PNG. For headless runs that want a picture.

@@ -6,6 +6,7 @@
 #include "data/managerdata.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "replay/WatchAgain.h"
 #include "track/goodCPU.h"
 #include "ui/MainMenuScript.h"
 #include "ui/ShowCcterlost.h"
@@ -208,6 +209,11 @@ void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
   ui.Playagainshowhide = &again;
   rr::ui::Button& home = Press("btnhome", panel, Vec2(0.5f, 0), Vec2(0, 200), Vec2(480, 150), "HOME", 72, c::kSea);
   home.AddListener([&ui] { ui.gotohome(); });
+  // Between the run's figures and PLAY AGAIN: the crash is shown again, then the panel is back.
+  rr::ui::Button& watch = Press("btnhowdidIdie", panel, Vec2(0.5f, 0), Vec2(0, 620), Vec2(620, 110), "HOW DID I DIE?",
+                                54, c::kBerry);
+  watch.AddListener([] { game::WatchAgain::Request(); });
+  watch.gameObject().SetActive(game::WatchAgain::available());
   panel.SetActive(false);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/store/WriteGroup.h"
 #include "replay/Ghost.h"
 #include "replay/RunArchive.h"
+#include "replay/WatchAgain.h"
 #include "runner/Playermuving.h"
 #include "runner/Powerup.h"
 #include "track/Makesupway.h"
@@ -469,6 +470,7 @@ void UImanager::Lost() {
   if (!alowcall) return;
   alowcall = false;
   ++checkthedie;
+  WatchAgain::NoteCrash();
   setNumber(yourkey, keys());
   setNumber(yourkeyneed, needkey);
   StartRoutine(delayforAgain());

@@ -227,4 +227,83 @@ TEST_F(RecordedLaunch, VerifyRefusesForgedAndDamagedRecordsWithTheReason) {
   EXPECT_NE(missing.err.find("cannot read the run record"), std::string::npos) << missing.err;
 }
 
+
+// Each line of a launch's dumps.
+std::vector<nlohmann::json> Dumps(const std::string& out) {
+  std::vector<nlohmann::json> dumps;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
+  return dumps;
+}
+
+// Within a millimetre: where a body came to rest.
+void ExpectSamePlace(const nlohmann::json& a, const nlohmann::json& b, const char* what) {
+  ASSERT_EQ(a.size(), 3u) << what;
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i].get<double>(), b[i].get<double>(), 1e-3) << what << " axis " << i;
+}
+
+// "How did I die?" played by taps where the buttons are drawn: the crash, the score panel, the
+// button twice, then play again and a revive paid with a key. The replay is a second game on the
+// launch's record; its end must be this game's state, and this game must go on exactly as the
+// same launch does without the button.
+TEST_F(RecordedLaunch, HowDidIDieShowsTheCrashAgainAndLeavesThePanelAsItWas) {
+  const auto play = [&](const std::string& name, bool watch) {
+    const std::string data = path(name);
+    std::filesystem::create_directories(data);
+    {
+      auto save = rr::SqliteStore::Open(data);
+      save->SetInt("key", 3);
+      save->SetInt("coinmuving", 1000000);  // a best out of reach: the run ends on the score panel
+      save->SetInt("hd", 1);
+      save->Flush();
+    }
+    const std::string tap = watch ? "tap-on btnhowdidIdie\n" : "";
+    write(name + ".txt", "wait 32\ntap-on btnplay\nwait 12\ndump\n" + tap + "frames 3\ndump\n" + tap +
+                             "frames 3\ndump\ntap-on Playagainshowhide\nwait 15.1\ntap-on btnusekey\nwait 1.5\ndump\n");
+    const Result launch = run("--headless --seed 3 --script " + path(name + ".txt") + " --data-dir " + data);
+    EXPECT_EQ(launch.code, 0) << launch.err;
+    return Dumps(launch.out);
+  };
+  const std::vector<nlohmann::json> unwatched = play("unwatched", false);
+  const std::vector<nlohmann::json> dumps = play("live", true);
+  ASSERT_EQ(dumps.size(), 4u);
+  ASSERT_EQ(unwatched.size(), 4u);
+  const nlohmann::json& before = dumps[0];
+  ASSERT_EQ(before["panels"], nlohmann::json::array({"panelcoin", "panellost"})) << before.dump();
+  ASSERT_GT(lastKeptScore("live"), 0);
+
+  // Both taps replayed the last seconds, and each replay ended where the game stood.
+  std::ifstream log(path("live") + "/railrush.log");
+  int asked = 0, matched = 0;
+  for (std::string line; std::getline(log, line);) {
+    asked += line.find("replaying the last seconds") != std::string::npos;
+    matched += line.find("the replay of the last seconds ended where this game is") != std::string::npos;
+    EXPECT_EQ(line.find("ended elsewhere"), std::string::npos) << line;
+  }
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(matched, 2);
+  // The replay's own end: the runner stopped by the same obstacle at the same place, the guard
+  // beside it, the panel and the run's figures as in this game.
+  std::ifstream replayed(path("live") + "/watch-again-state.json");
+  ASSERT_TRUE(replayed) << "the replay wrote no state";
+  const nlohmann::json end = nlohmann::json::parse(replayed);
+  ExpectSamePlace(end["runner"]["position"], before["runner"]["position"], "runner");
+  ExpectSamePlace(end["chaser"]["position"], before["chaser"]["position"], "guard");
+  for (const char* key : {"flow", "panels", "powerups"}) EXPECT_EQ(end[key], before[key]) << key;
+  EXPECT_FALSE(std::filesystem::exists(path("live") + "/watch-again.rec")) << "the scratch record is left behind";
+
+  // Back on the panel as it was, after one watch and after two, and on through the next run:
+  // every figure, the offer's state and the save are what they are in the launch that never
+  // watched, frame for frame (nothing saved, paid or counted twice, no step taken meanwhile).
+  for (size_t i = 0; i < dumps.size(); ++i) EXPECT_EQ(dumps[i], unwatched[i]) << "dump " << i;
+  EXPECT_EQ(dumps[1]["panels"], before["panels"]);
+  EXPECT_EQ(dumps[2]["store"], before["store"]);
+
+  // A revive in the next run still takes its key and gives the run back.
+  const nlohmann::json& revived = dumps[3];
+  EXPECT_TRUE(revived["runner"]["isplay"].get<bool>()) << revived.dump();
+  EXPECT_EQ(revived["store"]["key"].get<int>(), before["store"]["key"].get<int>() - 1);
+  EXPECT_EQ(revived["flow"]["checkthedie"].get<int>(), 1);
+}
+
 }  // namespace

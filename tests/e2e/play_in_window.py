@@ -23,7 +23,10 @@ and checked for the pixels that tell the step:
    9 revive     no roll under the high barriers: the run ends and the "save me" offer shows its
                 USE KEYS button (grey: no keys are held) and its red countdown, which runs down; the player lets it
   10 new best   the first run's score is a best: its card on the slate back, and the figure; a tap
-  11 score      the score panel: gold RUN OVER, the blue card, green PLAY AGAIN
+  11 score      the score panel: gold RUN OVER, the blue card, red HOW DID I DIE?, green PLAY AGAIN
+     watch      HOW DID I DIE? tapped: the last seconds before the crash play over the window under
+                the red REPLAY band and move on; a tap skips them; the score panel is back, its figures
+                and the save as they were, and the replay ended where the game stood
   12 close      the window is closed as a window manager closes it (WM_DELETE_WINDOW); the game
                 exits with 0, its last state shows the score panel, and the save holds a best score
                 that only a run past both trains and over the low barriers reaches, and the
@@ -593,7 +596,14 @@ def new_best_shown(shot):
 
 def score_shown(shot):
     return (shot.share((100, 60, 440, 110), SUN, 30) > 0.2 and shot.share((45, 460, 495, 500), SEA, 25) > 0.6
-            and shot.share((100, 708, 440, 722), LEAF, 30) > 0.8 and shot.share((0, 620, WIDTH, 680), NIGHT, 12) > 0.9)
+            and shot.share((100, 708, 440, 722), LEAF, 30) > 0.8 and shot.share((0, 620, 100, 680), NIGHT, 12) > 0.9
+            and shot.share((130, 630, 410, 670), BERRY, 30) > 0.5)
+
+
+def replay_shown(shot):
+    """The replay laid over the window: the world again (no night-blue panel) and the red REPLAY band
+    along the bottom."""
+    return shot.share((150, 850, 390, 905), BERRY, 30) > 0.4 and shot.share((45, 460, 495, 500), SEA, 25) < 0.3
 
 
 # --- The player's session -----------------------------------------------------------------------
@@ -707,6 +717,8 @@ def play(s):
     s.keep(shot, "score")
     s.say("score panel up")
 
+    watch_the_crash(s)
+
     s.close_window()
     s.say("window closed")
     try:
@@ -717,6 +729,29 @@ def play(s):
         raise StepFailed("close", f"the game exited with code {code}")
     check_records(s)
     check_replay(s)
+
+
+def watch_the_crash(s):
+    """HOW DID I DIE? on the score panel: the last seconds before the crash play again over the window
+    under a REPLAY label, moving; a tap skips the rest and the score panel is back as it was."""
+    before = s.state
+    s.tap_on("watch", "btnhowdidIdie")
+    shot = s.wait_for("watch", "the replay of the crash", replay_shown, 15, interval=0.05)
+    s.keep(shot, "replay")
+    time.sleep(1.0)
+    later = s.grab()
+    if not replay_shown(later) or later.rgb == shot.rgb:
+        later.save_png(os.path.join(s.out, "failed-replay.png"))
+        raise StepFailed("watch", "the replay does not play on")
+    s.say("the last seconds play again under REPLAY; tapping to skip")
+    s.tap(270, 400)
+    s.wait_for("watch", "the score panel after the replay", score_shown, 5)
+    time.sleep(0.5)
+    after = s.state
+    for key in ("panels", "store", "flow"):
+        if before.get(key) != after.get(key):
+            raise StepFailed("watch", f"the game is not as it was before the replay: its {key} changed")
+    s.say("back on the score panel as it was")
 
 
 def check_replay(s):
@@ -826,6 +861,9 @@ def check_records(s):
         errors = [line.strip() for line in f if line.startswith("error")]
     if errors:
         raise StepFailed("records", "the game logged errors: " + "; ".join(errors[:5]))
+    with open(os.path.join(s.data, "railrush.log"), errors="replace") as f:
+        if not any("the replay of the last seconds ended where this game is" in line for line in f):
+            raise StepFailed("records", "the replay of the crash did not end where the game was")
     s.say(f"save: best {best}, coins {kv.get('coin')}, tutorial done")
 
 

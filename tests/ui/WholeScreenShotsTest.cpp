@@ -346,6 +346,8 @@ void WholeScreenShots::ARunItsPauseAndItsEnd() {
   GameSeconds(2.5);
   ASSERT_TRUE(Shown("panellost"));
   ExpectScreenClear(prefix_ + "score");
+  // The panel's way back to the crash is on it, and a tap where it is drawn reaches it.
+  EXPECT_EQ(TopOf("btnhowdidIdie"), "btnhowdidIdie");
 }
 
 TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) { TheMenuAndEveryScreenItOpens(); }

@@ -31,6 +31,7 @@ struct InputState {
   bool up = false;
   bool takenByUi = false;
   bool blocked = false;
+  uint64_t blockedPresses = 0;
   Vec3 position{0};
   float wheelQueued = 0;  // turned since the last frame began
   float wheel = 0;        // this frame's
@@ -65,7 +66,8 @@ void Input::ApplyScreenSize(int width, int height) {
 }
 
 void Input::QueuePress(float x, float y) {
-  if (!state().blocked) state().queue.push_back({PointerEvent::Kind::Press, x, y});
+  if (state().blocked) ++state().blockedPresses;
+  else state().queue.push_back({PointerEvent::Kind::Press, x, y});
 }
 void Input::QueueMove(float x, float y, bool mergeWithLast) {
   if (state().blocked) return;
@@ -81,6 +83,7 @@ bool Input::HasQueuedEvents() { return state().queue.size() > state().head; }
 void Input::Inject(EventKind kind, float x, float y) { state().queue.push_back({kind, x, y}); }
 void Input::SetLiveInputBlocked(bool blocked) { state().blocked = blocked; }
 bool Input::liveInputBlocked() { return state().blocked; }
+uint64_t Input::blockedPresses() { return state().blockedPresses; }
 
 void Input::QueueWheel(float x, float y, float notches) {
   if (!state().blocked) InjectWheel(x, y, notches);

@@ -33,6 +33,9 @@ class Input {
   static void InjectWheel(float x, float y, float notches);
   static void SetLiveInputBlocked(bool blocked);
   static bool liveInputBlocked();
+  // Presses of the window, the script or the keys shut out while live input was blocked: the
+  // watcher of a replay taps to skip it.
+  static uint64_t blockedPresses();
   // The screen size a replay recorded (SetScreenSize is the window's and is shut out meanwhile).
   static void ApplyScreenSize(int width, int height);
   static void BeginFrame();

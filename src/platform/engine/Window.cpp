@@ -81,6 +81,13 @@ bool Window::fullscreen() const { return impl_->fullscreen; }
 int Window::drawableWidth() const { return impl_->drawableW; }
 int Window::drawableHeight() const { return impl_->drawableH; }
 
+void Window::placement(int& x, int& y, int& width, int& height) const {
+  x = y = width = height = 0;
+  if (!impl_->window) return;
+  SDL_GetWindowPosition(impl_->window, &x, &y);
+  SDL_GetWindowSize(impl_->window, &width, &height);
+}
+
 Window::OpenResult Window::Open(const WindowConfig& config, std::string& error) {
   DriverAllocationScope driverScope;
   Close();
@@ -117,14 +124,14 @@ Window::OpenResult Window::Open(const WindowConfig& config, std::string& error) 
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  w.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              config.width, config.height, flags);
+  if (config.overlay) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+  const int atX = config.x.value_or(SDL_WINDOWPOS_CENTERED), atY = config.y.value_or(SDL_WINDOWPOS_CENTERED);
+  w.window = SDL_CreateWindow(config.title.c_str(), atX, atY, config.width, config.height, flags);
   if (!w.window && config.multisamples > 0) {
     // Some drivers have no multisampled configs: go on without smoothing rather than fail.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    w.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                config.width, config.height, flags);
+    w.window = SDL_CreateWindow(config.title.c_str(), atX, atY, config.width, config.height, flags);
   }
   if (!w.window) {
     error = std::string("cannot open the window: ") + SDL_GetError();

@@ -5,6 +5,7 @@
 // Offscreen (SDL's offscreen driver, EGL without a display) it renders the same, for screenshots
 // and tests.
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rr {
@@ -18,6 +19,10 @@ struct WindowConfig {
   // Use the offscreen video driver whatever displays there are.
   bool offscreen = false;
   int multisamples = 0;  // 0: none
+  // Where the window's top left goes on the screen; empty: centred.
+  std::optional<int> x, y;
+  // No title bar or border, above the other windows: a replay laid over the game's own window.
+  bool overlay = false;
 };
 
 class Window {
@@ -45,6 +50,8 @@ class Window {
   // The size in pixels of what the renderer draws into.
   int drawableWidth() const;
   int drawableHeight() const;
+  // The window's top left on the screen and its size, in screen units.
+  void placement(int& x, int& y, int& width, int& height) const;
 
  private:
   struct Impl;

@@ -280,6 +280,45 @@ TEST_F(UiLayout, CharactersTheFontLacksAreCountedOnce) {
   EXPECT_EQ(FontAtlas::Get().missingGlyphs(), before + 1);
 }
 
+// A text late in a pass that grows the atlas moves every glyph's place in it: the texts drawn
+// before it in the same pass must sample their own glyphs, as the next pass does.
+TEST_F(UiLayout, ATextThatGrowsTheAtlasLeavesTheTextsBeforeItReadable) {
+  ASSERT_TRUE(FontAtlas::Get().ok()) << FontAtlas::Get().error();
+  GameObject& first = widget("first", Vec2(0.5f), Vec2(0.5f), Vec2(0, 300), Vec2(800, 200));
+  Text& score = first.AddComponent<Text>();
+  score.setFontSize(80);
+  score.setText("Best 42");
+  GameObject& second = widget("second", Vec2(0.5f), Vec2(0.5f), Vec2(0, -300), Vec2(1000, 600));
+  Text& many = second.AddComponent<Text>();
+  many.setFontSize(128);
+  // Hundreds of letters at the largest size: far more than the first atlas holds.
+  std::string letters;
+  for (uint32_t c = 0x100; c < 0x17F; ++c) {
+    letters += static_cast<char>(0xC0 | (c >> 6));
+    letters += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  many.setText(letters);
+  const int widthBefore = FontAtlas::Get().width(), heightBefore = FontAtlas::Get().height();
+  frame();
+  ASSERT_GT(FontAtlas::Get().width() * FontAtlas::Get().height(), widthBefore * heightBefore)
+      << "the second text was to grow the atlas";
+  // The first text's six glyphs come first in the list, in tree order.
+  const auto firstSix = [] {
+    const auto& quads = UiDrawList::Current().quads();
+    return std::vector<UiQuad>(quads.begin(), quads.begin() + std::min<size_t>(6, quads.size()));
+  };
+  const std::vector<UiQuad> drawn = firstSix();
+  ASSERT_EQ(drawn.size(), 6u);
+  UiSystem::MarkDirty();
+  frame();
+  const std::vector<UiQuad> again = firstSix();
+  ASSERT_EQ(again.size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(drawn[i].uvMin, again[i].uvMin) << "glyph " << i;
+    EXPECT_EQ(drawn[i].uvMax, again[i].uvMax) << "glyph " << i;
+  }
+}
+
 TEST_F(UiLayout, TextWrapsAtSpacesAndShowsBadBytesAsReplacement) {
   GameObject& label = widget("label", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(300, 600));
   Text& text = label.AddComponent<Text>();

@@ -14,6 +14,7 @@
 #include "platform/engine/StateDump.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/FontAtlas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Panel.h"
 #include "platform/engine/ui/PointerTarget.h"
@@ -249,6 +250,24 @@ void UiSystem::Layout() {
   s.width = w;
   s.height = h;
   ++s.layouts;
+  // A text late in the pass may grow the glyph atlas (or start it afresh), which moves every
+  // glyph's place in it: the quads made before would sample the wrong glyphs, so such a pass is
+  // made once more on the atlas as it now is.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!s.drawing) {
+      layoutPass(w, h);
+      return;
+    }
+    const FontAtlas& atlas = FontAtlas::Get();
+    const int atlasW = atlas.width(), atlasH = atlas.height();
+    const uint32_t generation = atlas.generation();
+    layoutPass(w, h);
+    if (atlas.width() == atlasW && atlas.height() == atlasH && atlas.generation() == generation) return;
+  }
+}
+
+void UiSystem::layoutPass(int w, int h) {
+  State& s = state();
   s.quads.clear();
   s.hits.clear();
   s.placed.clear();

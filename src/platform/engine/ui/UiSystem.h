@@ -96,6 +96,8 @@ class UiSystem {
   static bool press(std::string_view objectName, std::string* reason, RunEvent::Phase phase);
   static Button* pressable(std::string_view objectName, std::string& why);
   static void pressAsked();
+  // One pass over the canvases: the hit areas, the placed widgets and the quads.
+  static void layoutPass(int w, int h);
 };
 
 // The same, as the program's script and the game call them.

@@ -1,0 +1,68 @@
+#include "app/ShownReplay.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/WindowedRun.h"
+#include "content/ReplayLabel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace rr::app {
+namespace {
+
+// Runs the frames up to and with `last` unseen; false when the record's input failed.
+bool runUnseen(uint64_t last, const BeforeFrame& beforeFrame) {
+  while (Time::frameCount() < last && !Engine::quitRequested()) {
+    if (beforeFrame() == FeedStep::Fail) return false;
+    Engine::Frame(Time::kFixedFrame);
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunShownReplay(const AppOptions& options, const BeforeFrame& beforeFrame) {
+  const uint64_t end = static_cast<uint64_t>(options.frames.value_or(0));
+  const uint64_t from = std::min(*options.showFrom, end), to = std::min(*options.showTo, end);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  if (!runUnseen(from > 0 ? from - 1 : 0, beforeFrame)) return 2;
+  const double forward = std::chrono::duration<double>(Clock::now() - started).count();
+  Log::Info("replay: " + std::to_string(Time::frameCount()) + " frames played unseen in " +
+            std::to_string(static_cast<int>(forward * 1000 + 0.5)) + " ms");
+
+  GameObject* label = &content::BuildReplayLabel();
+  if (options.headless) {
+    if (!runUnseen(to, beforeFrame)) return 2;
+  } else {
+    AppOptions shown = options;
+    shown.frames = static_cast<int64_t>(to);
+    shown.stateOut.clear();
+    shown.stats = false;
+    shown.width = Input::screenWidth();
+    shown.height = Input::screenHeight();
+    bool failed = false;
+    GameWindow window;
+    if (const int opened = OpenGameWindow(shown, window); opened >= 0) return opened;
+    const uint64_t pressesBefore = Input::blockedPresses();
+    const int code = RunWindowed(
+        shown, window,
+        [&] {
+          if (beforeFrame() == FeedStep::Fail) {
+            failed = true;
+            Engine::Quit();
+          }
+        },
+        nullptr, [&] { return Input::blockedPresses() != pressesBefore; });
+    if (failed) return 2;
+    if (code != 0) return code;
+  }
+  Destroy(label);
+  return runUnseen(end, beforeFrame) ? FinishRun(options, nullptr) : 2;
+}
+
+}  // namespace rr::app

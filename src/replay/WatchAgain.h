@@ -1,0 +1,35 @@
+#pragma once
+// "How did I die?": the score panel's button asks for the last seconds before the crash to be
+// shown again. The program plays them from the launch's record, in a game of their own, while
+// this one waits on its panel untouched; this class only carries the ask from the button to the
+// program's loop, which takes it between frames.
+#include <cstdint>
+#include <optional>
+
+namespace game {
+
+class WatchAgain {
+ public:
+  // What is shown: six seconds of play up to the crash and a moment after it, in frames.
+  static constexpr uint64_t kFramesBefore = 6 * 60;
+  static constexpr uint64_t kFramesAfter = 45;
+
+  struct Span {
+    uint64_t from = 0;  // the first frame shown
+    uint64_t to = 0;    // the last frame shown
+  };
+
+  // Whether this build can show a replay at all (a native desktop one can; the page cannot start
+  // a second game). The button is drawn only then.
+  static bool available();
+  // The frame of the crash that opened the revive offer.
+  static void NoteCrash();
+  // The button was tapped: asks for the span before the last crash. False when no run has crashed.
+  static bool Request();
+  // The program's side: the ask not yet taken, once.
+  static std::optional<Span> TakeRequest();
+  // A new launch (and tests) start with no crash and no ask.
+  static void Reset();
+};
+
+}  // namespace game
