@@ -19,6 +19,7 @@
 #include "platform/engine/StateDump.h"
 #include "platform/engine/Window.h"
 #include "platform/replay/InputRecorder.h"
+#include "platform/settings/Settings.h"
 #include "replay/WatchAgain.h"
 
 extern char** environ;
@@ -94,6 +95,9 @@ bool LastSecondsReplay::StartAsked(const Window* window) {
   std::vector<std::string> args = {program_,           "--replay",     path("watch-again.rec"), "--show-frames",
                                    std::to_string(asked->from) + ":" + std::to_string(to), "--state-out",
                                    path("watch-again-state.json")};
+  // The second game talks to no service: its adverts, scores and the studio's other titles were
+  // the live game's, and a replay reports nothing.
+  for (const std::string_view key : Settings::AddressKeys()) args.insert(args.end(), {"--set", std::string(key) + "="});
   if (headless_ || !window) {
     args.push_back("--headless");
   } else {

@@ -181,6 +181,13 @@ Settings& current() {
 
 }  // namespace
 
+std::vector<std::string_view> Settings::AddressKeys() {
+  std::vector<std::string_view> k;
+  for (const KeyInfo& info : keyTable())
+    if (info.type == Type::Address) k.push_back(info.key);
+  return k;
+}
+
 const std::vector<std::string_view>& Settings::Keys() {
   static const std::vector<std::string_view> keys = [] {
     std::vector<std::string_view> k;

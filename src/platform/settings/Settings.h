@@ -53,6 +53,8 @@ struct Settings {
 
   // The keys as they are written in settings.json and after --set.
   static const std::vector<std::string_view>& Keys();
+  // The keys that hold the address of a service the game talks to (empty: none).
+  static std::vector<std::string_view> AddressKeys();
 
   // Reads `path` over the current values. A missing file is no error (true, nothing changes). On a
   // problem, `error` says what (one line per problem) and the values that could not be read stay.
