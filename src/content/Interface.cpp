@@ -16,7 +16,6 @@
 #include "runner/Playermuving.h"
 #include "ui/NewHighscore.h"
 #include "ui/SaveNotice.h"
-#include "ui/ShowCharacterinmenulost.h"
 #include "ui/UImanager.h"
 
 namespace content {
@@ -56,17 +55,6 @@ void BuildNewBestFigure(game::UImanager& ui) {
   stand.SetActive(false);
   ui.opennewHideSocore = &stand;
   ui.Lischaracter = &list;
-
-  // The selected character on the score panel: one figure per character, the selected one shown.
-  GameObject& lost = GameObject::Create("showPlayeronlost", lens);
-  lost.transform().setLocalPosition({-0.62f, -1.12f, 2.4f});
-  GameObject& figures = GameObject::Create("allplayer", &lost);
-  figures.transform().setLocalEulerAngles({0, 160, 0});
-  figures.transform().setLocalScale(rr::Vec3(0.3f));
-  for (int i = 0; i < game::Playermuving::kCharacters; ++i) BuildCharacter(figures, i);
-  lost.AddComponent<game::ShowCharacterinmenulost>().allplayer = &figures;
-  lost.SetActive(false);
-  ui.showPlayeronlost = &lost;
 }
 
 // Over the shops (11), the settings (12) and the social screens (10).

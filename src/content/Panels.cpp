@@ -7,9 +7,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "replay/WatchAgain.h"
+#include "runner/Playermuving.h"
 #include "track/goodCPU.h"
 #include "ui/MainMenuScript.h"
 #include "ui/ShowCcterlost.h"
+#include "ui/ShowCharacterinmenulost.h"
 
 namespace content {
 
@@ -67,22 +69,6 @@ class ReviveButtonLook final : public rr::Component {
 
 // The score panel's back leaves a window at the lower left, beside the buttons, where the selected
 // character stands in front of the lens.
-void ScoreBack(GameObject& panel) {
-  constexpr float kWide = 190, kFoot = 150, kTop = 560;
-  auto piece = [&panel](const char* name) -> rr::ui::RectTransform& {
-    GameObject& o = GameObject::Create(name, &panel);
-    Card(o, Rgb(c::kNight), 0);
-    return rr::ui::RectTransform::Of(o);
-  };
-  piece("lost_back").Stretch(Vec2(kWide, 0), Vec2(0));
-  rr::ui::RectTransform& upper = piece("lost_backleft");
-  upper.SetAnchors(Vec2(0), Vec2(0, 1));
-  upper.setPivot(Vec2(0));
-  upper.setAnchoredPosition(Vec2(0, kTop));
-  upper.setSizeDelta(Vec2(kWide, -kTop));
-  piece("lost_backfoot").Place(Vec2(0), Vec2(0), Vec2(0), Vec2(kWide, kFoot));
-}
-
 }  // namespace
 
 void BuildLoadingPanel(GameObject& canvas, game::UImanager& ui) {
@@ -163,20 +149,29 @@ void BuildRevivePanel(GameObject& canvas, game::UImanager& ui) {
 }
 
 void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
-  GameObject& panel = Panel("panellost", canvas, Rgb(0, 0));
-  ScoreBack(panel);
+  GameObject& panel = Panel("panellost", canvas, Rgb(c::kNight));
   ui.panellost = &panel;
   // The selected character stands by the panel while it shows. The panel is hidden when the scene
   // loads, so even its first showing is the game's own.
   panel.AddComponent<game::ShowCcterlost>().intshow = true;
   Label("lost_title", panel, Vec2(0.5f, 1), Vec2(0, -170), Vec2(1000, 150), "RUN OVER", 130, c::kSun);
-  // The character the run was played with, beside the best.
-  GameObject& runner = Box("lost_runner", panel, Vec2(0.5f, 1), Vec2(0.5f), Vec2(-400, -340), Vec2(190));
-  runner.AddComponent<rr::ui::Image>().setRaycastTarget(false);
-  runner.AddComponent<SelectedCharacterPicture>();
+  // The character the run was played with, beside the best: a picture of each character, the
+  // selected one shown whenever the panel is. Pictures, not models before the lens, so that the
+  // character stands whole inside the panel whatever the window's shape.
+  GameObject& view = Box("showPlayeronlost", panel, Vec2(0.5f, 1), Vec2(0.5f), Vec2(-365, -340), Vec2(150));
+  GameObject& figures = Fill("allplayer", view);
+  for (const char* key : game::Playermuving::kCharacterKeys) {
+    // Each picture is made the first time its character is shown.
+    GameObject& figure = Box(key, figures, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(150));
+    figure.AddComponent<rr::ui::Image>().setRaycastTarget(false);
+    figure.AddComponent<SelectedCharacterPicture>();
+    figure.SetActive(false);
+  }
+  view.AddComponent<game::ShowCharacterinmenulost>().allplayer = &figures;
+  ui.showPlayeronlost = &view;
 
-  // Room for seven digits beside the caption.
-  GameObject& crown = Box("lost_bestbadge", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -290), Vec2(720, 100));
+  // Room for seven digits beside the caption; the badge and the picture are centred together.
+  GameObject& crown = Box("lost_bestbadge", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(80, -290), Vec2(720, 100));
   Card(crown, Rgb(c::kSea), 50).setRaycastTarget(false);
   Label("lost_bestbadge_caption", crown, Vec2(0, 0.5f), Vec2(40, 0), Vec2(300, 80), "HIGH SCORE", 42, c::kSky, true,
         HAlign::Left);

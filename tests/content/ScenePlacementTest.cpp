@@ -298,7 +298,7 @@ const Place kPlaces[] = {
     {"Perencamera", 'G', "CameraRig"},
     {"Camerafolow", 'G', "CameraRig/Main Camera"},
     {"NewHighscore", 'G', "CameraRig/Main Camera/opennewHideSocore"},
-    {"ShowCharacterinmenulost", 'G', "CameraRig/Main Camera/showPlayeronlost"},
+    {"ShowCharacterinmenulost", 'G', "Canvas/panellost/showPlayeronlost"},
     {"TagetLockAT", 'G', "tagetlockat"},
     // The bot: the program adds it for --autoplay, this run for its stretch along the start line.
     {"Autoplay", 'G', "Autoplay"},

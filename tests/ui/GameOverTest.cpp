@@ -2,6 +2,7 @@
 // out, the guard letting go after a revive, the score panel's count-up, the new-best view and
 // playing again from it.
 #include <string>
+#include <vector>
 
 #include "chaser/IkEmty.h"
 #include "chaser/emty.h"
@@ -100,9 +101,15 @@ TEST_F(GameOver, TheScorePanelShowsThePictureOfTheSelectedCharacter) {
   DieAndWaitForOffer();
   LetTheOfferRunOut();
   ASSERT_TRUE(Shown("panellost"));
-  rr::GameObject* picture = rr::GameObject::Find("lost_runner");
-  ASSERT_NE(picture, nullptr);
-  const int shown = picture->GetComponent<rr::ui::Image>()->texture();
+  rr::GameObject* view = rr::GameObject::Find("showPlayeronlost");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->activeInHierarchy());
+  std::vector<const rr::ui::Image*> pictures;
+  for (rr::GameObject* o : rr::GameObject::All())
+    if (o->activeInHierarchy() && o->parent() && o->parent()->parent() == view)
+      if (const auto* image = o->GetComponent<rr::ui::Image>()) pictures.push_back(image);
+  ASSERT_EQ(pictures.size(), 1u) << "one character stands on the panel";
+  const int shown = pictures.front()->texture();
   EXPECT_EQ(shown, content::Thumbnails::Of(data().Getnowcharacter()));
   EXPECT_NE(shown, content::Thumbnails::Of("princess2")) << "not the starter's picture";
 }

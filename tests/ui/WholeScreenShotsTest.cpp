@@ -175,7 +175,8 @@ class WholeScreenShots : public ShotScene {
   void ExpectScreenClear(const std::string& what) {
     ShowBanner();
     Frames(2);
-    OffscreenView::Keep(view_.Render(), what + "-" + std::to_string(w_) + "x" + std::to_string(h_));
+    const Frame frame = view_.Render();
+    OffscreenView::Keep(frame, what + "-" + std::to_string(w_) + "x" + std::to_string(h_));
     const Rect window{{0, 0}, {static_cast<float>(w_), static_cast<float>(h_)}};
     rr::GameObject* strip = rr::GameObject::Find("HouseAdBanner");
     ASSERT_NE(strip, nullptr) << "the banner shows";
@@ -224,6 +225,8 @@ class WholeScreenShots : public ShotScene {
             << what << ": " << words[i].first->gameObject().name() << " \"" << words[i].first->text() << "\" overlaps "
             << words[j].first->gameObject().name() << " \"" << words[j].first->text() << "\"";
 
+    ExpectPicturesWhole(what, frame, window, banner);
+
     const std::vector<rr::ui::UiSystem::Widget> buttons = rr::ui::UiSystem::Widgets();
     for (size_t i = 0; i < buttons.size(); ++i) {
       const auto& a = buttons[i];
@@ -243,6 +246,47 @@ class WholeScreenShots : public ShotScene {
         EXPECT_FALSE(Overlap(a.rect, b.rect)) << what << ": buttons " << a.name << " and " << b.name << " overlap";
       }
     }
+  }
+
+  // Every picture on the screen (an image with a texture: a character, a board, an item) lies in
+  // the window and clear of the banner, and its pixels are not one flat colour: a picture cut off
+  // or drawn empty fails. They are kept in `pictures_` for the screen's own checks.
+  void ExpectPicturesWhole(const std::string& what, const Frame& frame, const Rect& window, const Rect& banner) {
+    pictures_.clear();
+    for (rr::GameObject* o : OnScreen()) {
+      const auto* image = o->GetComponent<rr::ui::Image>();
+      if (!image || !image->enabled() || image->texture() < 0 || image->color().a < 0.05f) continue;
+      if (Under(o, "HouseAdBanner")) continue;
+      const Rect r = o->GetComponent<rr::ui::RectTransform>()->screenRect();
+      if (ClippedAway(o, r)) continue;
+      pictures_.push_back(o);
+      EXPECT_TRUE(Inside(r, window)) << what << ": the picture " << o->name() << " leaves the window at " << r.min.x
+                                     << "," << r.min.y << "-" << r.max.x << "," << r.max.y;
+      EXPECT_FALSE(Overlap(r, banner)) << what << ": the picture " << o->name() << " lies under the banner";
+      EXPECT_FALSE(Flat(frame, r)) << what << ": the picture " << o->name() << " is drawn as one flat colour";
+    }
+  }
+  // The pixels of a window rect (from the bottom left) span less than a few steps of each channel.
+  static bool Flat(const Frame& f, const Rect& r) {
+    const int x0 = std::max(0, static_cast<int>(r.min.x)), x1 = std::min(f.w, static_cast<int>(r.max.x));
+    const int y0 = std::max(0, static_cast<int>(r.min.y)), y1 = std::min(f.h, static_cast<int>(r.max.y));
+    if (x0 >= x1 || y0 >= y1) return true;
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = f.at(x, f.h - 1 - y);
+        for (int c = 0; c < 3; ++c) lo[c] = std::min<int>(lo[c], p[c]), hi[c] = std::max<int>(hi[c], p[c]);
+      }
+    return hi[0] - lo[0] + hi[1] - lo[1] + hi[2] - lo[2] < 30;
+  }
+  // The score screen's view of the character the run was played with is one of its pictures.
+  void ExpectTheCharacterStandsOnTheScorePanel(const std::string& what) {
+    rr::GameObject* view = rr::GameObject::Find("showPlayeronlost");
+    ASSERT_NE(view, nullptr) << what;
+    EXPECT_TRUE(view->activeInHierarchy()) << what << ": the character view shows";
+    const bool pictured = std::any_of(pictures_.begin(), pictures_.end(),
+                                      [view](rr::GameObject* p) { return Descends(p, view); });
+    EXPECT_TRUE(pictured) << what << ": the character view is no picture on the panel";
   }
 
   void StartRun() {
@@ -270,6 +314,7 @@ class WholeScreenShots : public ShotScene {
   void TheMenuAndEveryScreenItOpens();
   void ARunItsPauseAndItsEnd();
 
+  std::vector<rr::GameObject*> pictures_;
   std::unique_ptr<SaveSaying> saying_;
   bool warned_ = false;
   std::string prefix_;
@@ -348,6 +393,7 @@ void WholeScreenShots::ARunItsPauseAndItsEnd() {
   ExpectScreenClear(prefix_ + "score");
   // The panel's way back to the crash is on it, and a tap where it is drawn reaches it.
   EXPECT_EQ(TopOf("btnhowdidIdie"), "btnhowdidIdie");
+  ExpectTheCharacterStandsOnTheScorePanel(prefix_ + "score");
 }
 
 TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) { TheMenuAndEveryScreenItOpens(); }
