@@ -1,7 +1,9 @@
 #include "content/ShopCharacters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/BoardModels.h"
 #include "content/CharacterModels.h"
@@ -9,6 +11,8 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -32,6 +36,7 @@ constexpr float kSlot = 300;        // canvas units from one entry to the next
 constexpr float kEntry = 190;       // an entry's card (half as big again at the mark)
 constexpr float kListHeight = 360;  // the list's strip
 constexpr float kListY = 560;       // the strip's centre, from the bottom
+constexpr float kPoseAllowance = 1.08f;  // the idle pose and the turn reach a little above the rest pose
 
 struct Entry {
   const char* name;
@@ -55,6 +60,49 @@ class ShopLens : public rr::Component {
     if (rr::Camera* s = scene.get()) s->setEnabled(!open);
     if (rr::Camera* s = shop.get()) s->setEnabled(open);
   }
+};
+
+// The lens is fitted, whenever the screen's layout moves, so that the character on show stands
+// between the deck and the balance chips with room to spare: the banner, the save warning or a
+// short window push the chips down, and the tallest character with its hat would otherwise pass
+// behind them. The figure is never drawn bigger than at the reference layout.
+class PreviewFit : public rr::Component {
+ public:
+  rr::Ref<rr::Camera> lens;
+  rr::Ref<GameObject> deck;                 // the card under the view
+  std::vector<rr::Ref<GameObject>> above;   // the chips and buttons across the top
+  float feetY = 0;                          // world height of the characters' feet
+  float tallest = 0;                        // world height of the tallest character, hat and all
+
+  void OnEnable() override { fitted_ = Vec2(-1); }
+  void LateUpdate() override {
+    rr::Camera* cam = lens.get();
+    GameObject* d = deck.get();
+    if (!cam || !d || tallest <= 0) return;
+    const float screen = static_cast<float>(rr::Input::screenHeight());
+    float top = screen;
+    for (const auto& o : above)
+      if (GameObject* g = o.get(); g && g->activeInHierarchy())
+        top = std::min(top, rr::ui::RectTransform::Of(*g).screenRect().min.y);
+    const float floor = rr::ui::RectTransform::Of(*d).screenRect().max.y;
+    if (Vec2(floor, top) == fitted_ && screen == screen_) return;
+    fitted_ = Vec2(floor, top), screen_ = screen;
+    const float gap = kGap * screen;
+    const float feet = floor + gap, head = top - gap;
+    // Pixels a world unit: what the band holds, and no more than the reference layout shows.
+    const float perUnit = std::min((head - feet) / tallest, screen / (2 * kReferenceSize));
+    if (perUnit <= 0) return;
+    cam->orthographicSize = screen / (2 * perUnit);
+    rr::Vec3 at = cam->transform().position();
+    at.y = feetY - (feet - screen / 2) / perUnit;
+    cam->transform().setPosition(at);
+  }
+
+ private:
+  static constexpr float kReferenceSize = 2.0f;  // the lens's half-height at the reference layout
+  static constexpr float kGap = 0.02f;           // of the screen's height, above the deck and under the chips
+  Vec2 fitted_{-1};
+  float screen_ = 0;
 };
 
 // The list is read where it stands whenever it moves, and for a few frames after it opens or
@@ -185,6 +233,21 @@ GameObject& BuildView(game::UImanager& ui, GameObject& menuScreen, GameObject& s
   GameObject& boards = BuildBoardHolder(tilt, "playeritem");
   boards.transform().setLocalScale(rr::Vec3(1.05f));
   boards.AddComponent<Turntable>();
+
+  // How tall the tallest character stands, in its menu pose, over the feet of them all.
+  float tallest = 0;
+  const float feetY = characters.transform().position().y;
+  for (const auto& model : characterPreviews) {
+    std::vector<rr::MeshRenderer*> parts;
+    if (GameObject* m = model.get()) m->GetComponentsInChildren(parts, true);
+    for (const rr::MeshRenderer* part : parts) tallest = std::max(tallest, part->worldBounds().max().y - feetY);
+  }
+  auto& fit = shopScreen.AddComponent<PreviewFit>();
+  fit.lens = &lens;
+  fit.feetY = feetY;
+  fit.tallest = tallest * kPoseAllowance;
+  fit.deck = shopScreen.FindChild("MEnubuy_deckband");
+  for (const char* name : {"shopcoins", "shopkeys", "btngotothemain"}) fit.above.emplace_back(shopScreen.FindChild(name));
 
   auto& lensSwitch = shopScreen.AddComponent<ShopLens>();
   for (GameObject* o : GameObject::All())

@@ -14,7 +14,9 @@
 
 #include "content/HouseAdScreen.h"
 #include "platform/ads/HouseAdNetwork.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/CapsuleCollider.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -289,6 +291,43 @@ class WholeScreenShots : public ShotScene {
     EXPECT_TRUE(pictured) << what << ": the character view is no picture on the panel";
   }
 
+  // The character shop's figure, as it turns and breathes for two seconds, stays clear of the chips
+  // and buttons across the top and of the banner, and stands above the deck.
+  void ExpectThePreviewClearOfTheChips(const std::string& what) {
+    ShowBanner();
+    rr::GameObject* figures = rr::GameObject::Find("playeritemCharacter");
+    rr::GameObject* lensObject = rr::GameObject::Find("ShopView_camera");
+    ASSERT_TRUE(figures && lensObject) << what;
+    const auto* lens = lensObject->GetComponent<rr::Camera>();
+    ASSERT_TRUE(lens && lens->enabled()) << what << ": the shop's lens draws the view";
+    const Rect banner = rr::GameObject::Find("HouseAdBanner")->GetComponent<rr::ui::RectTransform>()->screenRect();
+    const Rect deck = rr::GameObject::Find("MEnubuy_deckband")->GetComponent<rr::ui::RectTransform>()->screenRect();
+    for (int frame = 0; frame < 120; frame += 10) {
+      Frames(10);
+      std::vector<rr::MeshRenderer*> parts;
+      figures->GetComponentsInChildren(parts);
+      ASSERT_FALSE(parts.empty()) << what << ": a character is on show";
+      Rect figure{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+      for (const rr::MeshRenderer* part : parts) {
+        const rr::Bounds b = part->worldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+          const rr::Vec3 p((corner & 1 ? b.max() : b.min()).x, (corner & 2 ? b.max() : b.min()).y,
+                           (corner & 4 ? b.max() : b.min()).z);
+          const rr::Vec3 at = lens->WorldToScreenPoint(p);
+          figure.min = rr::Vec2(std::min(figure.min.x, at.x), std::min(figure.min.y, at.y));
+          figure.max = rr::Vec2(std::max(figure.max.x, at.x), std::max(figure.max.y, at.y));
+        }
+      }
+      EXPECT_FALSE(Overlap(figure, banner)) << what << ": the figure reaches under the banner, frame " << frame;
+      EXPECT_GE(figure.min.y, deck.max.y - 1) << what << ": the figure's feet sink into the deck, frame " << frame;
+      for (const char* name : {"shopcoins", "shopkeys", "btngotothemain"}) {
+        const Rect chip = rr::GameObject::Find(name)->GetComponent<rr::ui::RectTransform>()->screenRect();
+        EXPECT_LT(figure.max.y, chip.min.y) << what << ": the figure's head passes behind " << name << ", frame "
+                                            << frame;
+      }
+    }
+  }
+
   void StartRun() {
     TapOn("btnplay");
     HoldRunner();
@@ -346,6 +385,7 @@ void WholeScreenShots::TheMenuAndEveryScreenItOpens() {
     SCOPED_TRACE(s.what);
     s.open();
     ExpectScreenClear(prefix_ + s.what);
+    if (std::string_view(s.what) == "characters") ExpectThePreviewClearOfTheChips(prefix_ + s.what);
     s.close();
     Frames(2);
   }
