@@ -141,8 +141,15 @@ rr::Routine BuyADS::StartAnimationdelay(std::string value) {
 
 void BuyADS::StartAddcoinToLogFacebook(std::string value) { StartRoutine(StartAnimationdelay(std::move(value))); }
 
+// The tab's status line, shown in place of the shop's own line about the same reward (the shop
+// shows that one when it opens the tab), so that the player reads one.
 void BuyADS::Showtxt(bool alowed) {
-  if (GetEarm) GetEarm->setText(alowed ? "You Got" : "Log to get coin");
+  if (rr::ui::Text* status = GetEarm.get()) {
+    status->setText(alowed ? "You Got" : "Log to get coin");
+    status->gameObject().SetActive(true);
+  }
+  if (UImanager* ui = UImanager::uimanager)
+    if (rr::ui::Text* shopLine = ui->showtextog_facebook.get()) shopLine->gameObject().SetActive(false);
 }
 
 // The sheet's counters and, when the sheet was opened from the shop, the shop's balances under it;

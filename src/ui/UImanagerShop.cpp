@@ -10,6 +10,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/WriteGroup.h"
 #include "runner/Powerup.h"
+#include "social/BuyADS.h"
 #include "ui/PurchaseVoice.h"
 #include "ui/UImanager.h"
 #include "ui/inthepanelpause.h"
@@ -17,6 +18,10 @@
 namespace game {
 
 namespace {
+
+void showStatusLine(const rr::Ref<rr::ui::Text>& line, bool visible) {
+  if (rr::ui::Text* t = line.get()) t->gameObject().SetActive(visible);
+}
 
 void show(const rr::Ref<rr::GameObject>& o, bool visible) {
   if (rr::GameObject* g = o.get()) g->SetActive(visible);
@@ -68,6 +73,10 @@ void UImanager::showShopBalances() {
 void UImanager::onpenshopEarm() {
   const bool rewarded = rr::KeyValueStore::Current().GetInt("alowgetcoin") == 1;
   setText(showtextog_facebook, rewarded ? "You got" : "Login to get coins");
+  // One line says where the log-in reward stands: the shop's own here, the tab's status line when
+  // the menu opens the tab.
+  showStatusLine(showtextog_facebook, true);
+  if (BuyADS* coins = BuyADS::Instance) showStatusLine(coins->GetEarm, false);
   onpenshop();
   show(panel_Earm_Coin, true);
   show(panel_main_shop, false);

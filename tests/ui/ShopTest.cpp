@@ -71,6 +71,40 @@ TEST_F(Shop, TheFreeCoinsTabSaysWhetherTheLogInRewardWasTaken) {
   }
 }
 
+// The free-coins sheet opens from the shop's tab and from the menu's FREE; either way the player
+// reads one line about the log-in reward, the one of the way it was opened, never both.
+TEST_F(Shop, TheFreeCoinsSheetSaysOnceWhereTheLogInRewardStands) {
+  struct Case {
+    bool fromShop;
+    int taken;
+    const char* says;
+  };
+  const Case cases[] = {{true, 0, "Login to get coins"}, {false, 0, "Log to get coin"}, {true, 1, "You got"},
+                        {false, 1, "You Got"}, {true, 0, "Login to get coins"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fromShop ? "from the shop, " : "from the menu, ") + (c.taken ? "taken" : "not taken"));
+    save().SetInt("alowgetcoin", c.taken);
+    if (c.fromShop) {
+      TapOn("btnopenshopinthemain");
+      TapOn("btnshopfreecoins");
+    } else {
+      TapOn("btnfreecoins");
+    }
+    Frames(2);
+    ASSERT_TRUE(Shown("panelEarmCoin"));
+    std::vector<std::string> said;
+    for (rr::GameObject* o : rr::GameObject::All())
+      if (const auto* t = o->GetComponent<rr::ui::Text>(); t && o->activeInHierarchy())
+        for (const char* line : {"Login to get coins", "Log to get coin", "You got", "You Got"})
+          if (t->text() == line) said.push_back(line);
+    EXPECT_EQ(said, std::vector<std::string>{c.says});
+    TapOn("btncloseearm");
+    if (c.fromShop) TapOn("btncloseshop");
+    Frames(2);
+    ASSERT_FALSE(Shown("panelEarmCoin"));
+  }
+}
+
 TEST_F(Shop, SneakersLevelOneCostsFiveHundredAndTheRowThenAsksFifteenHundred) {
   Coins(499);
   OpenShop();
