@@ -32,9 +32,14 @@ class CharacterShop : public FlowScene {
     rr::GameObject* screen = rr::GameObject::Find("MEnubuy");
     return screen ? screen->GetComponent<Canvatbuyshop>() : nullptr;
   }
+  // The shop's own entry of that name (the score panel pictures the characters under their names too).
   static rr::GameObject* Named(const std::string& name) {
-    for (rr::GameObject* o : rr::GameObject::All())
-      if (o->name() == name && o->GetComponent<rr::ui::RectTransform>()) return o;
+    const rr::GameObject* screen = rr::GameObject::Find("MEnubuy");
+    for (rr::GameObject* o : rr::GameObject::All()) {
+      if (o->name() != name || !o->GetComponent<rr::ui::RectTransform>()) continue;
+      for (const rr::GameObject* p = o; p; p = p->parent())
+        if (p == screen) return o;
+    }
     return nullptr;
   }
   static rr::GameObject* Preview(const std::string& parent, const std::string& name) {
