@@ -57,10 +57,11 @@ void BuildHud(GameObject& canvas, game::UImanager& ui) {
   ui.cointxt = &Label("cointxt", scoreCard, Vec2(1, 0.5f), Vec2(-30, 0), Vec2(485, 130), "0", 96, c::kWhite, true,
                       HAlign::Right);
 
-  GameObject& coinCard = Box("coincard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -205), Vec2(380, 110));
+  GameObject& coinCard = Box("coincard", hud, Vec2(1, 1), Vec2(1, 1), Vec2(-30, -205), Vec2(400, 110));
   Card(coinCard, Rgb(c::kNight, 0.72f), 36).setRaycastTarget(false);
-  CoinIcon("hudcoinicon", coinCard, Vec2(0, 0.5f), Vec2(62, 0), 72);
-  ui.coinmain = &Label("coinmain", coinCard, Vec2(1, 0.5f), Vec2(-26, 0), Vec2(262, 100), "0", 72, c::kSun, true,
+  CoinIcon("hudcoinicon", coinCard, Vec2(0, 0.5f), Vec2(54, 0), 64);
+  // Seven digits, clear of the coin.
+  ui.coinmain = &Label("coinmain", coinCard, Vec2(1, 0.5f), Vec2(-22, 0), Vec2(282, 100), "0", 72, c::kSun, true,
                        HAlign::Right);
 
   // How far the best still is.

@@ -28,9 +28,9 @@ rr::ui::Text& Chip(const char* name, GameObject& parent, float x, float y, uint3
                    GameObject& (*icon)(std::string_view, GameObject&, Vec2, Vec2, float)) {
   GameObject& chip = Box(std::string(name) + "_chip", parent, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(x, y), Vec2(330, 112));
   Card(chip, Rgb(c::kNight, 0.78f), 56).setRaycastTarget(false);
-  icon(std::string(name) + "_icon", chip, Vec2(0, 0.5f), Vec2(60, 0), 64);
-  // Room for seven digits.
-  return Label(name, chip, Vec2(1, 0.5f), Vec2(-26, 0), Vec2(222, 100), "0", 52, rgb, true, HAlign::Right);
+  icon(std::string(name) + "_icon", chip, Vec2(0, 0.5f), Vec2(50, 0), 60);
+  // Room for seven digits, clear of the icon.
+  return Label(name, chip, Vec2(1, 0.5f), Vec2(-22, 0), Vec2(218, 100), "0", 52, rgb, true, HAlign::Right);
 }
 
 // A row of the score panel: a caption on the left and a number on the right.

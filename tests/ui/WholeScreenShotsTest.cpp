@@ -228,6 +228,17 @@ class WholeScreenShots : public ShotScene {
             << words[j].first->gameObject().name() << " \"" << words[j].first->text() << "\"";
 
     ExpectPicturesWhole(what, frame, window, banner);
+    // The drawn icons (a coin, a key, a board beside a figure) stand clear of every text.
+    for (rr::GameObject* o : OnScreen()) {
+      const std::string& name = o->name();
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, "icon") != 0) continue;
+      const Rect icon = o->GetComponent<rr::ui::RectTransform>()->screenRect();
+      for (const auto& [t, ink] : words)
+        if (!Descends(&t->gameObject(), o)) {
+          EXPECT_FALSE(Overlap(icon, ink)) << what << ": " << t->gameObject().name() << " \"" << t->text()
+                                           << "\" lies over the icon " << name;
+        }
+    }
 
     const std::vector<rr::ui::UiSystem::Widget> buttons = rr::ui::UiSystem::Widgets();
     for (size_t i = 0; i < buttons.size(); ++i) {
