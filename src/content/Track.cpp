@@ -82,7 +82,7 @@ void BuildTrack() {
     if (!m) return nlohmann::json();
     size_t coins = 0;
     for (const auto& c : m->ManagerAllcoin) coins += c ? 1 : 0;
-    return nlohmann::json{{"checkshowx", game::Makesupway::checkshowx},
+    return nlohmann::json{{"checkshowx", game::WorldOrigin::offsetZ() + game::Makesupway::checkshowx},
                           {"valueofmap", m->valueofmap},
                           {"lasrandum", m->lasrandum},
                           {"isnewgame", game::Makesupway::isnewgame},

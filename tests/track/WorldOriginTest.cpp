@@ -177,6 +177,7 @@ TEST_F(FarRun, PassingTheMarkTheWorldMovesBackOnceAndNothingJumps) {
   EXPECT_NEAR(moved.ghostLag, near.ghostLag, 0.05) << "the ghost's trace misses no step";
   const nlohmann::json dump = rr::StateDump::Build();
   EXPECT_NEAR(dump["runner"]["position"][2].get<double>(), moved.worldZ.back(), 1e-9);
+  EXPECT_GE(dump["track"]["checkshowx"].get<double>(), moved.worldZ.back()) << "the next piece's mark is ahead";
 }
 
 // A train in the runner's lane ends the run out there as it does near the start.
