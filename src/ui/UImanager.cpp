@@ -691,6 +691,8 @@ void UImanager::openbox() {
   boxOpened_ = false;
   ++boxShown_;
   show(panelbox, true);  // first: hidden buttons are not found
+  // The hint to tap the box shows while it is shut; the prize line takes its place.
+  showWidget(showtexbox, true);
   setTappable("btnopenbox", true);
   setTappable("btnclosebox", true);
   if (auto* box = GetComponent<rr::Animator>()) {
@@ -757,6 +759,7 @@ void UImanager::randumiteminthebox() {
     if (buyitemboxintheshop) d->SaveBoxesOwed(-1);
   }
   showBalances();
+  showWidget(showtexbox, false);
   showWidget(yourrandumitembox, true);
   boxPaid_ = true;
 }

@@ -41,6 +41,29 @@ TEST_F(MysteryBox, ClosesOnlyTwoSecondsAfterATapAndABoxFromTheRunGoesOnToTheScor
   EXPECT_TRUE(Shown("panellost"));
 }
 
+// Each box, the first and the next, says to tap it while it is shut, and says only its prize once open.
+TEST_F(MysteryBox, TheHintToTapShowsWhileTheBoxIsShutAndThePrizeAlone) {
+  ui().buyitemboxintheshop = true;
+  for (int box = 0; box < 2; ++box) {
+    SCOPED_TRACE(box ? "the next box" : "the first box");
+    if (box) {
+      ui().buyitemboxintheshop = true;
+      ui().openbox();
+      Frames(1);
+    }
+    EXPECT_TRUE(Active("showtexbox"));
+    EXPECT_FALSE(Active("yourrandumitembox"));
+    TapOn("btnopenbox");
+    Frames(1);
+    EXPECT_TRUE(Active("yourrandumitembox"));
+    EXPECT_FALSE(Active("showtexbox")) << "the hint to tap is gone with the box open";
+    GameSeconds(2.1);
+    TapOn("btnclosebox");
+    Frames(1);
+    ASSERT_FALSE(Shown("panelbox"));
+  }
+}
+
 TEST_F(MysteryBox, CollectingABoxNotYetOpenedOpensItInsteadOfThrowingItAway) {
   const int before = wealth();
   Press("btnclosebox");
