@@ -411,8 +411,9 @@ int Main(int argc, char** argv) {
   };
   // "How did I die?" plays the last seconds in a second game; a replay only shows them.
   std::optional<LastSecondsReplay> watch;
-  if (!replaying) watch.emplace(LastSecondsReplay::ThisProgram(), dataDir, options.headless);
-  LastSecondsReplay* watching = watch ? &*watch : nullptr;
+  if (replaying) watch.emplace(LastSecondsReplay::ForAReplay{});
+  else watch.emplace(LastSecondsReplay::ThisProgram(), dataDir, options.headless);
+  LastSecondsReplay* watching = &*watch;
   int code = 0;
   if (options.showFrom) {
     code = RunShownReplay(options, beforeFrame);

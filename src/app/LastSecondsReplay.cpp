@@ -67,6 +67,8 @@ LastSecondsReplay::~LastSecondsReplay() {
   Input::SetLiveInputBlocked(false);
 }
 
+LastSecondsReplay::LastSecondsReplay(ForAReplay) : headless_(true), answersOnly_(true) {}
+
 std::string LastSecondsReplay::ThisProgram() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -78,8 +80,13 @@ std::string LastSecondsReplay::path(const char* name) const { return (std::files
 bool LastSecondsReplay::StartAsked(const Window* window) {
   const std::optional<game::WatchAgain::Span> asked = game::WatchAgain::TakeRequest();
   if (!asked || child_ > 0) return false;
+  if (answersOnly_) {
+    game::WatchAgain::Ended(/*shown=*/true);
+    return false;
+  }
   const auto refuse = [](const std::string& why) {
     Log::Warning("cannot replay the last seconds: " + why);
+    game::WatchAgain::Ended(/*shown=*/false);
     return false;
   };
   if (program_.empty()) return refuse("the game's program cannot be found");
@@ -147,8 +154,11 @@ void LastSecondsReplay::finish(int status) {
     Log::Warning("the replay of the last seconds failed (exit " +
                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "); its output is in " +
                  path("watch-again.log"));
+    game::WatchAgain::Ended(/*shown=*/false);
     return;
   }
+  // Shown: whatever the check below finds, the player has seen the crash again.
+  game::WatchAgain::Ended(/*shown=*/true);
   const std::string replayed = comparable(readFile(path("watch-again-state.json")));
   if (replayed.empty() || replayed != liveState_) {
     writeFile(path("watch-again-live.json"), liveState_ + "\n");

@@ -21,6 +21,10 @@ class LastSecondsReplay {
   // `program` is the game's own executable; `workDir` holds the scratch files (the data
   // directory, or a temporary one when empty). A headless game waits for a headless replay.
   LastSecondsReplay(std::string program, std::string workDir, bool headless);
+  // For a replay of a launch: the asks it replays were the launch's, whose replays have ended by
+  // the next frame; each is answered at once and starts nothing.
+  struct ForAReplay {};
+  explicit LastSecondsReplay(ForAReplay);
   ~LastSecondsReplay();
   LastSecondsReplay(const LastSecondsReplay&) = delete;
   LastSecondsReplay& operator=(const LastSecondsReplay&) = delete;
@@ -44,6 +48,7 @@ class LastSecondsReplay {
 
   std::string program_, workDir_;
   bool headless_;
+  bool answersOnly_ = false;
   pid_t child_ = -1;
   std::string liveState_;  // this game's state when the button was tapped
   int started_ = 0, matched_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "replay/WatchAgain.h"
+#include "replay/WatchAgainButton.h"
 #include "runner/Playermuving.h"
 #include "track/goodCPU.h"
 #include "ui/MainMenuScript.h"
@@ -208,6 +209,9 @@ void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
   rr::ui::Button& watch = Press("btnhowdidIdie", panel, Vec2(0.5f, 0), Vec2(0, 620), Vec2(620, 110), "HOW DID I DIE?",
                                 54, c::kBerry);
   watch.AddListener([] { game::WatchAgain::Request(); });
+  auto& says = watch.gameObject().AddComponent<game::WatchAgainButton>();
+  if (GameObject* caption = watch.gameObject().FindChild("btnhowdidIdie_caption"))
+    says.caption = caption->GetComponent<rr::ui::Text>();
   watch.gameObject().SetActive(game::WatchAgain::available());
   panel.SetActive(false);
 }

@@ -14,6 +14,10 @@ class WatchAgain {
   static constexpr uint64_t kFramesBefore = 6 * 60;
   static constexpr uint64_t kFramesAfter = 45;
 
+  // Where the ask stands, as the button shows it: free to tap, the replay being made ready or on
+  // (the button waits), or the last one could not be shown.
+  enum class Status { Ready, Preparing, Failed };
+
   struct Span {
     uint64_t from = 0;  // the first frame shown
     uint64_t to = 0;    // the last frame shown
@@ -24,10 +28,15 @@ class WatchAgain {
   static bool available();
   // The frame of the crash that opened the revive offer.
   static void NoteCrash();
-  // The button was tapped: asks for the span before the last crash. False when no run has crashed.
+  // The button was tapped: asks for the span before the last crash. False when no run has crashed
+  // or a replay is already asked for or on (one at a time).
   static bool Request();
+  static Status status();
   // The program's side: the ask not yet taken, once.
   static std::optional<Span> TakeRequest();
+  // The program's side, once the replay has ended (or could not start): the button is free again,
+  // saying so when the replay was not shown.
+  static void Ended(bool shown);
   // A new launch (and tests) start with no crash and no ask.
   static void Reset();
 };

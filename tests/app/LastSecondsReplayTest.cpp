@@ -61,6 +61,7 @@ TEST_F(LastSecondsReplayFailing, AProgramThatCannotStartIsALogLineAndTheGameTake
   EXPECT_FALSE(Input::liveInputBlocked());
   EXPECT_EQ(watch.started(), 0);
   EXPECT_FALSE(game::WatchAgain::TakeRequest()) << "the ask is taken once";
+  EXPECT_EQ(game::WatchAgain::status(), game::WatchAgain::Status::Failed) << "the button does not say so";
 }
 
 TEST_F(LastSecondsReplayFailing, AReplayThatEndsElsewhereIsNamedWithBothStatesKept) {
@@ -73,6 +74,8 @@ TEST_F(LastSecondsReplayFailing, AReplayThatEndsElsewhereIsNamedWithBothStatesKe
   EXPECT_TRUE(std::filesystem::exists(work() + "/watch-again-state.json"));
   EXPECT_TRUE(std::filesystem::exists(work() + "/watch-again-live.json"));
   EXPECT_FALSE(Input::liveInputBlocked());
+  // The player saw the replay: the button is free again, with nothing to say.
+  EXPECT_EQ(game::WatchAgain::status(), game::WatchAgain::Status::Ready);
 }
 
 TEST_F(LastSecondsReplayFailing, AReplayThatFailsIsNamedWithItsOutput) {
@@ -88,6 +91,19 @@ TEST_F(LastSecondsReplayFailing, AReplayThatFailsIsNamedWithItsOutput) {
   std::getline(out, line);
   EXPECT_EQ(line, "not a valid run");
   EXPECT_FALSE(Input::liveInputBlocked());
+  EXPECT_EQ(game::WatchAgain::status(), game::WatchAgain::Status::Failed) << "the button does not say so";
+}
+
+TEST_F(LastSecondsReplayFailing, OneReplayAtATimeAndAReplayOfTheLaunchStartsNone) {
+  ASSERT_TRUE(game::WatchAgain::Request());
+  EXPECT_FALSE(game::WatchAgain::Request()) << "a second tap asked for a second replay";
+  // A replay of the launch takes the ask it replays and answers it at once, as the launch's ended.
+  LastSecondsReplay replaying{LastSecondsReplay::ForAReplay{}};
+  EXPECT_FALSE(replaying.StartAsked(nullptr));
+  EXPECT_EQ(replaying.started(), 0);
+  EXPECT_EQ(game::WatchAgain::status(), game::WatchAgain::Status::Ready);
+  EXPECT_FALSE(Log::CapturedContains("cannot replay"));
+  EXPECT_TRUE(game::WatchAgain::Request()) << "the button is not free again";
 }
 
 }  // namespace

@@ -316,6 +316,7 @@ const Place kPlaces[] = {
     {"PurchaseVoice", 'G', "PurchaseCanvas"},
     {"Ghost", 'G', "ghost"},
     {"SaveNotice", 'G', "SaveNoticeCanvas/savenotice"},
+    {"WatchAgainButton", 'G', "Canvas/panellost/btnhowdidIdie"},
     {"rotaychilditem", 'G', "Canvas/MEnubuy/panebuyall/panebuycharacter/nvchinh"},
     {"Showandhide", 'G', "ShopView"},
     {"BuyADS", 'G', "SocialCanvas/BuyADS"},

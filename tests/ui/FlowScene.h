@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/store/SqliteStore.h"
+#include "replay/WatchAgain.h"
 #include "runner/Playermuving.h"
 #include "support/EngineFixture.h"
 #include "track/Makesupway.h"
@@ -43,6 +44,8 @@ class FlowScene : public rr::test::EngineFixture {
     UImanager::coinmuving = UImanager::coin = 0;
     UImanager::getvan = UImanager::selectkey = false;
     UImanager::coinforuplv = 5000;
+    // No crash to watch again and no replay asked for, whatever the last test left.
+    WatchAgain::Reset();
     rr::Input::Reset();
     rr::Input::SetScreenSize(540, 960);
     rr::ui::UiSystem::Install(drawing());

@@ -18,6 +18,8 @@
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/engine/PointerGestures.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Panel.h"
@@ -25,6 +27,8 @@
 #include "platform/engine/ui/ScrollView.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/WriteGroup.h"
+#include "replay/WatchAgain.h"
+#include "replay/WatchAgainButton.h"
 #include "ui/SaveNotice.h"
 #include "ui/Delaystart.h"
 #include "ui/ShotScene.h"
@@ -363,6 +367,7 @@ class WholeScreenShots : public ShotScene {
 
   void TheMenuAndEveryScreenItOpens();
   void ARunItsPauseAndItsEnd();
+  void AskForTheCrashAgain();
 
   std::vector<rr::GameObject*> pictures_;
   std::unique_ptr<SaveSaying> saying_;
@@ -445,6 +450,45 @@ void WholeScreenShots::ARunItsPauseAndItsEnd() {
   // The panel's way back to the crash is on it, and a tap where it is drawn reaches it.
   EXPECT_EQ(TopOf("btnhowdidIdie"), "btnhowdidIdie");
   ExpectTheCharacterStandsOnTheScorePanel(prefix_ + "score");
+  AskForTheCrashAgain();
+}
+
+void WholeScreenShots::AskForTheCrashAgain() {
+  // Tapped, the button says in the very frame that took the tap that the replay is being made
+  // ready (nothing else here takes the ask, so it stays so), and takes no second tap meanwhile.
+  rr::Vec2 at;
+  std::string why;
+  ASSERT_TRUE(rr::ui::UiSystem::TapPointOf("btnhowdidIdie", at, &why)) << why;
+  rr::GameObject* watch = rr::GameObject::Find("btnhowdidIdie");
+  ASSERT_NE(watch, nullptr);
+  const auto* button = watch->GetComponent<rr::ui::Button>();
+  const uint64_t clicks = button->clicks();
+  rr::PointerGestures::QueueTap(at.x, at.y);
+  for (int i = 0; i < 6 && button->clicks() == clicks; ++i) Frames(1);
+  ASSERT_EQ(button->clicks(), clicks + 1);
+  EXPECT_EQ(TextOf("btnhowdidIdie_caption"), WatchAgainButton::kPreparing);
+  ExpectScreenClear(prefix_ + "score-replay-loading");
+  EXPECT_EQ(TopOf("btnhowdidIdie"), "(not listed)") << "a replay being made ready still takes taps";
+  rr::PointerGestures::QueueTap(at.x, at.y);
+  Frames(3);
+  EXPECT_EQ(button->clicks(), clicks + 1);
+  EXPECT_TRUE(WatchAgain::TakeRequest());
+  EXPECT_FALSE(WatchAgain::TakeRequest()) << "a second tap asked for a second replay";
+
+  // It could not be shown: the button says so, and a tap tries again.
+  WatchAgain::Ended(/*shown=*/false);
+  Frames(1);
+  EXPECT_EQ(TextOf("btnhowdidIdie_caption"), WatchAgainButton::kFailed);
+  ExpectScreenClear(prefix_ + "score-replay-failed");
+  EXPECT_EQ(TopOf("btnhowdidIdie"), "btnhowdidIdie");
+  TapOn("btnhowdidIdie");
+  EXPECT_EQ(TextOf("btnhowdidIdie_caption"), WatchAgainButton::kPreparing);
+  ASSERT_TRUE(WatchAgain::TakeRequest());
+  // Shown and over: the button is as it was.
+  WatchAgain::Ended(/*shown=*/true);
+  Frames(1);
+  EXPECT_EQ(TextOf("btnhowdidIdie_caption"), WatchAgainButton::kAsk);
+  EXPECT_EQ(TopOf("btnhowdidIdie"), "btnhowdidIdie");
 }
 
 TEST_P(WholeScreenShots, TheMenuAndEveryScreenItOpens) { TheMenuAndEveryScreenItOpens(); }
