@@ -736,6 +736,23 @@ def watch_the_crash(s):
     under a REPLAY label, moving; a tap skips the rest and the score panel is back as it was."""
     before = s.state
     s.tap_on("watch", "btnhowdidIdie")
+    # The tap is answered at once: until the replay's window is up, the button waits, faded, saying
+    # LOADING... (a short launch is played up to its last seconds in a fraction of a second, so the
+    # replay may come first; the panel must not stay as it was for long).
+    deadline = time.monotonic() + 0.6
+    while time.monotonic() < deadline:
+        asked = s.grab()
+        if replay_shown(asked):
+            s.say("the replay came before a picture of the waiting button")
+            break
+        if asked.share((45, 460, 495, 500), SEA, 25) > 0.6 and asked.share((130, 630, 410, 670), BERRY, 30) < 0.3:
+            s.keep(asked, "replay-asked")
+            s.say("the button waits for the replay")
+            break
+        time.sleep(0.02)
+    else:
+        asked.save_png(os.path.join(s.out, "failed-replay-asked.png"))
+        raise StepFailed("watch", "the button does not answer the tap: the panel stays as it was")
     shot = s.wait_for("watch", "the replay of the crash", replay_shown, 15, interval=0.05)
     s.keep(shot, "replay")
     time.sleep(1.0)
