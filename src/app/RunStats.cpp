@@ -19,6 +19,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/engine/Engine.h"
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/ui/UiSystem.h"
 #include "runner/Autoplay.h"
 
 namespace rr::app {
@@ -149,9 +150,12 @@ std::string RunStats::Report() const {
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 "frames: %llu\nwall time: %.3f s\ncpu per frame: p50 %.1f us, p99 %.1f us, max %.1f us\n"
-                "objects alive: %zu\ncomponents alive: %zu\npeak memory: %.1f MiB\n",
+                "objects alive: %zu\ncomponents alive: %zu\npeak memory: %.1f MiB\n"
+                "ui: laid out whole %llu times, a graphic drawn again alone %llu times\n",
                 static_cast<unsigned long long>(frames_), wallSeconds_, percentileMicros(50), percentileMicros(99),
-                maxMicros_, Engine::liveObjects(), Engine::liveComponents(), peakMemoryKiB() / 1024.0);
+                maxMicros_, Engine::liveObjects(), Engine::liveComponents(), peakMemoryKiB() / 1024.0,
+                static_cast<unsigned long long>(ui::UiSystem::layoutCount()),
+                static_cast<unsigned long long>(ui::UiSystem::redrawCount()));
   return buf;
 }
 

@@ -2,6 +2,7 @@
 // What the UI toolkit hands the renderer each frame: screen-space quads in window pixels (origin
 // bottom left), drawn in order after the 3D scene. Rounded boxes are drawn procedurally from the
 // corner radius; text and images sample a texture of the TextureRegistry.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,16 @@ class UiDrawList {
     quads_.push_back(q);
     ++version_;
   }
+  // Puts `n` quads in place of the `count` from `first` on; the quads after them keep their order.
+  void Replace(size_t first, size_t count, const UiQuad* quads, size_t n) {
+    Splice(quads_, first, count, quads, n);
+    ++version_;
+  }
   const std::vector<UiQuad>& quads() const { return quads_; }
+
+  // The same on any list of quads: what does not fit the list's room makes it grow, anything else
+  // moves within it.
+  static void Splice(std::vector<UiQuad>& list, size_t first, size_t count, const UiQuad* quads, size_t n);
   // Changes whenever the list does, so that a reader can keep what it made of it.
   uint64_t version() const { return version_; }
 

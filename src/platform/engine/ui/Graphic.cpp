@@ -7,7 +7,7 @@ namespace rr::ui {
 void Graphic::setColor(Vec4 c) {
   if (c == color_) return;
   color_ = c;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Graphic::setRaycastTarget(bool on) {
@@ -15,5 +15,7 @@ void Graphic::setRaycastTarget(bool on) {
   raycastTarget_ = on;
   UiSystem::MarkDirty();
 }
+
+void Graphic::changedLook() { UiSystem::MarkRedraw(*this); }
 
 }  // namespace rr::ui

@@ -1,6 +1,11 @@
 #pragma once
 // Something the toolkit draws in a widget's rect: an image or a text. A graphic that is a raycast
 // target catches pointer presses over it (and so blocks what lies beneath).
+//
+// A change to what a graphic shows (its colour, a text's words, an image's fill) moves nothing
+// else: the toolkit draws that graphic alone again, in its place in the draw list, where it was
+// laid out last. Changes to where things are lay the tree out again.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -27,9 +32,25 @@ class Graphic : public UiComponent {
 
   virtual void Emit(const DrawContext& ctx, std::vector<UiQuad>& out) = 0;
 
+  // The toolkit's side: where the last layout drew it. `drawnIn` is that layout's number (0: not
+  // drawn since it came or changed place), `slot` its place among the graphics drawn.
+  struct Drawn {
+    DrawContext ctx{};
+    uint64_t drawnIn = 0;
+    uint32_t slot = 0;
+    uint64_t redrawAsked = 0;  // the round of redraws it is waiting in
+  };
+  Drawn& drawn() { return drawn_; }
+
  protected:
+  // What it shows changed, not where it is.
+  void changedLook();
+
   Vec4 color_{1};
   bool raycastTarget_ = true;
+
+ private:
+  Drawn drawn_;
 };
 
 }  // namespace rr::ui

@@ -19,33 +19,33 @@ void Image::setFillAmount(float amount) {
   const float a = std::clamp(amount, 0.f, 1.f);
   if (a == fillAmount_) return;
   fillAmount_ = a;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Image::setFillMethod(FillMethod m) {
   if (m == fillMethod_) return;
   fillMethod_ = m;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Image::setFillOrigin(FillOrigin o) {
   if (o == fillOrigin_) return;
   fillOrigin_ = o;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Image::setCornerRadius(float r) {
   const float v = std::isfinite(r) && r > 0 ? r : 0.f;
   if (v == cornerRadius_) return;
   cornerRadius_ = v;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Image::setTexture(int id, Vec2 uvMin, Vec2 uvMax) {
   texture_ = id;
   uvMin_ = uvMin;
   uvMax_ = uvMax;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Image::Emit(const DrawContext& ctx, std::vector<UiQuad>& out) {

@@ -62,21 +62,21 @@ void Text::setText(std::string_view text) {
   if (text == text_) return;
   text_.assign(text);
   ++textVersion_;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Text::setFontSize(float size) {
   if (!std::isfinite(size) || size <= 0 || size == fontSize_) return;
   fontSize_ = size;
   ++textVersion_;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Text::setBold(bool on) {
   if (on == bold_) return;
   bold_ = on;
   ++textVersion_;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Text::setAlignment(HAlign h, VAlign v) {
@@ -84,21 +84,21 @@ void Text::setAlignment(HAlign h, VAlign v) {
   hAlign_ = h;
   vAlign_ = v;
   ++textVersion_;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Text::setShrinkToFit(bool on) {
   if (on == shrinkToFit_) return;
   shrinkToFit_ = on;
   ++textVersion_;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 void Text::setWrap(bool on) {
   if (on == wrap_) return;
   wrap_ = on;
   ++textVersion_;
-  UiSystem::MarkDirty();
+  changedLook();
 }
 
 float Text::lineWidth(size_t begin, size_t end, int size, float k) const {

@@ -49,6 +49,13 @@ struct Xform {
   Vec2 apply(Vec2 p) const { return p * s + t; }
 };
 
+// A graphic of the last layout and its quads in the list.
+struct Drawn {
+  Graphic* graphic;
+  uint32_t first;
+  uint32_t count;
+};
+
 struct State {
   std::vector<Canvas*> canvases;
   uint64_t canvasSeq = 0;
@@ -56,9 +63,16 @@ struct State {
   uint32_t structure = 1;
   int width = -1, height = -1;
   uint64_t layouts = 0;
-  uint64_t copiedLayout = 0;  // the layout whose quads the draw list holds
+  uint64_t redraws = 0;
+  uint64_t quadsVersion = 1;   // changes with the quads
+  uint64_t copiedVersion = 0;  // the quads the draw list holds, as of its version listVersion
+  uint64_t listVersion = 0;
   bool drawing = true;
   std::vector<UiQuad> quads;
+  std::vector<Drawn> drawn;           // every graphic the last layout drew, in drawing order
+  std::vector<Graphic*> redrawAsked;  // graphics drawn by it whose look changed since
+  uint64_t redrawRound = 1;           // changes whenever redrawAsked is emptied
+  std::vector<UiQuad> redrawn;
   std::vector<Hit> hits;
   std::vector<Placed> placed;
   Canvas* canvas = nullptr;  // the canvas being laid out
@@ -137,8 +151,13 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   ScrollView* ownScroll = parts && parts->scroll && parts->scroll->enabled() ? parts->scroll : nullptr;
   if (parts && parts->graphic && parts->graphic->enabled()) {
     if (s.drawing) {
-      DrawContext ctx{screen, clip, x.s.y, t};
-      parts->graphic->Emit(ctx, s.quads);
+      Graphic::Drawn& d = parts->graphic->drawn();
+      d.ctx = DrawContext{screen, clip, x.s.y, t};
+      d.drawnIn = s.layouts;
+      d.slot = static_cast<uint32_t>(s.drawn.size());
+      const size_t first = s.quads.size();
+      parts->graphic->Emit(d.ctx, s.quads);
+      s.drawn.push_back({parts->graphic, static_cast<uint32_t>(first), static_cast<uint32_t>(s.quads.size() - first)});
     }
     if (parts->graphic->raycastTarget()) {
       const Rect r = clipped(screen, clip);
@@ -199,10 +218,11 @@ void collectPanels(GameObject& o, std::vector<std::string>& out) {
 void UiSystem::Install(bool drawing) {
   State& s = state();
   s.drawing = drawing;
-  s.copiedLayout = 0;
+  s.copiedVersion = 0;
   s.captured.reset();
   s.capturedScroll.reset();
   s.dirty = true;
+  s.redraws = 0;
   Engine::AddInputSystem(&UiSystem::RoutePointer);
   Engine::AddFrameEndSystem(&UiSystem::BuildDrawList);
   StateDump::Register("panels", [] { return nlohmann::json(ShownPanels()); });
@@ -220,6 +240,59 @@ void UiSystem::Install(bool drawing) {
 }
 
 void UiSystem::MarkDirty() { state().dirty = true; }
+
+void UiSystem::MarkRedraw(Graphic& graphic) {
+  State& s = state();
+  Graphic::Drawn& d = graphic.drawn();
+  // Not in the list (hidden, or not drawn yet), or the whole tree is laid out anyway: the next
+  // layout that draws it draws it as it is now.
+  if (s.dirty || d.drawnIn != s.layouts || d.drawnIn == 0 || d.redrawAsked == s.redrawRound) return;
+  d.redrawAsked = s.redrawRound;
+  s.redrawAsked.push_back(&graphic);
+}
+
+namespace {
+
+// Draws the graphics asked for again where the last layout put them, the same way it would: their
+// quads take the place of their old ones and the rest of the list stays. False when that cannot
+// stand for a layout: a text's glyphs made the font atlas start afresh, which moves every text's.
+bool redrawChanged() {
+  State& s = state();
+  FontAtlas& atlas = FontAtlas::Get();
+  const uint32_t generation = atlas.generation();
+  const bool listCurrent = s.copiedVersion == s.quadsVersion && UiDrawList::Current().version() == s.listVersion;
+  UiDrawList& list = UiDrawList::Current();
+  for (Graphic* g : s.redrawAsked) {
+    Drawn& d = s.drawn[g->drawn().slot];
+    s.redrawn.clear();
+    g->Emit(g->drawn().ctx, s.redrawn);
+    if (atlas.generation() != generation) return false;
+    const size_t n = s.redrawn.size();
+    UiDrawList::Splice(s.quads, d.first, d.count, s.redrawn.data(), n);
+    if (listCurrent) list.Replace(d.first, d.count, s.redrawn.data(), n);
+    if (n != d.count) {
+      const int64_t delta = static_cast<int64_t>(n) - static_cast<int64_t>(d.count);
+      for (size_t i = g->drawn().slot + 1; i < s.drawn.size(); ++i)
+        s.drawn[i].first = static_cast<uint32_t>(static_cast<int64_t>(s.drawn[i].first) + delta);
+      d.count = static_cast<uint32_t>(n);
+    }
+    ++s.redraws;
+  }
+  ++s.quadsVersion;
+  if (listCurrent) {
+    s.copiedVersion = s.quadsVersion;
+    s.listVersion = list.version();
+  }
+  return true;
+}
+
+void forgetRedraws() {
+  State& s = state();
+  s.redrawAsked.clear();
+  ++s.redrawRound;
+}
+
+}  // namespace
 
 void UiSystem::MarkStructureChanged() {
   State& s = state();
@@ -245,7 +318,13 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 void UiSystem::Layout() {
   State& s = state();
   const int w = Input::screenWidth(), h = Input::screenHeight();
-  if (!s.dirty && w == s.width && h == s.height) return;
+  if (!s.dirty && w == s.width && h == s.height) {
+    if (s.redrawAsked.empty()) return;
+    const bool redrawn = redrawChanged();
+    forgetRedraws();
+    if (redrawn) return;
+  }
+  forgetRedraws();
   s.dirty = false;
   s.width = w;
   s.height = h;
@@ -268,7 +347,9 @@ void UiSystem::Layout() {
 
 void UiSystem::layoutPass(int w, int h) {
   State& s = state();
+  ++s.quadsVersion;
   s.quads.clear();
+  s.drawn.clear();
   s.hits.clear();
   s.placed.clear();
   const std::vector<Canvas*>& canvases = sortedCanvases();
@@ -316,15 +397,16 @@ void UiSystem::BuildDrawList() {
   State& s = state();
   Layout();
   UiDrawList& list = UiDrawList::Current();
-  // The list still holds this layout's quads unless someone emptied it since.
-  if (s.copiedLayout == s.layouts && list.quads().size() == s.quads.size()) return;
-  list.Clear();
-  for (const UiQuad& q : s.quads) list.Add(q);
-  s.copiedLayout = s.layouts;
+  // The list still holds these quads unless someone changed it since.
+  if (s.copiedVersion == s.quadsVersion && list.version() == s.listVersion) return;
+  list.Replace(0, list.quads().size(), s.quads.data(), s.quads.size());
+  s.copiedVersion = s.quadsVersion;
+  s.listVersion = list.version();
 }
 
 const std::vector<UiQuad>& UiSystem::quads() { return state().quads; }
 uint64_t UiSystem::layoutCount() { return state().layouts; }
+uint64_t UiSystem::redrawCount() { return state().redraws; }
 
 PointerTarget* UiSystem::TargetAt(Vec2 windowPosition) {
   Layout();

@@ -2,8 +2,10 @@
 // The UI toolkit's frame work. Each frame it routes the pointer (right after the frame's input) and,
 // at the end of the frame, lays out every shown canvas and fills rr::UiDrawList::Current() with the
 // quads to draw, in order (a parent before its children, siblings in order, canvases by sorting
-// order). Layout runs only when something changed: a widget shown, hidden, moved or filled, a text
-// changed, or the window resized.
+// order). Layout runs only when something changed: a widget shown, hidden or moved, or the window
+// resized. A change to what one graphic shows (a text's words, a colour, an image's fill: the HUD's
+// score and coins change most frames) moves nothing else, so that graphic alone is drawn again, in
+// its place in the list, and the rest of the list is kept.
 //
 // Pointer: a press goes to the topmost button, slider or scroll view under it (a graphic that is a
 // raycast target blocks what lies beneath) and that widget follows the press until its release; a
@@ -23,6 +25,7 @@ namespace rr::ui {
 
 class Button;
 class Canvas;
+class Graphic;
 class PointerTarget;
 
 class UiSystem {
@@ -83,10 +86,15 @@ class UiSystem {
   static void BuildDrawList();
   static void RoutePointer();
   static const std::vector<UiQuad>& quads();
+  // How many times the whole tree has been laid out, and how many times a graphic was drawn again
+  // alone since the toolkit was installed.
   static uint64_t layoutCount();
+  static uint64_t redrawCount();
 
   // The widgets' side.
   static void MarkDirty();
+  // What this graphic shows changed, not where anything is.
+  static void MarkRedraw(Graphic& graphic);
   static void MarkStructureChanged();
   static uint32_t structureVersion();
   static uint64_t AddCanvas(Canvas& canvas);
