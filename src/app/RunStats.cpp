@@ -151,10 +151,11 @@ std::string RunStats::Report() const {
   std::snprintf(buf, sizeof buf,
                 "frames: %llu\nwall time: %.3f s\ncpu per frame: p50 %.1f us, p99 %.1f us, max %.1f us\n"
                 "objects alive: %zu\ncomponents alive: %zu\npeak memory: %.1f MiB\n"
-                "ui: laid out whole %llu times, a graphic drawn again alone %llu times\n",
+                "ui: laid out whole %llu times, a widget alone after a move %llu times, a graphic drawn again alone %llu times\n",
                 static_cast<unsigned long long>(frames_), wallSeconds_, percentileMicros(50), percentileMicros(99),
                 maxMicros_, Engine::liveObjects(), Engine::liveComponents(), peakMemoryKiB() / 1024.0,
                 static_cast<unsigned long long>(ui::UiSystem::layoutCount()),
+                static_cast<unsigned long long>(ui::UiSystem::movedCount()),
                 static_cast<unsigned long long>(ui::UiSystem::redrawCount()));
   return buf;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/UiDrawList.h"
 #include "platform/engine/ui/Slider.h"
 #include "ui/DefaultButton.h"
 #include "support/FixedLoadingPace.h"
@@ -279,6 +280,50 @@ TEST_F(RunFlow, SentToTheBackgroundALiveRunPausesAndTheMenuDoesNot) {
   EXPECT_FLOAT_EQ(rr::Time::timeScale(), 0);
   EXPECT_TRUE(Shown("panelpause"));
   EXPECT_TRUE(Playermuving::isplay);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class DrawnRunFlow : public FlowScene {
+ protected:
+  bool drawing() const override { return true; }
+};
+
+// The score and coins change most frames of a run: each change draws its own text again and lays
+// nothing else out, and the HUD it leaves is the one a whole layout makes.
+TEST_F(DrawnRunFlow, TheRunsNumbersDrawThemselvesAgainAlone) {
+  save().SetInt("hd", 1);
+  BuildToMenu();
+  Press("btnplay");
+  Seconds(3);
+  ASSERT_TRUE(Playermuving::isplay);
+  FreezeRunnerLive();
+  UImanager::coinforuplv = INT_MAX;  // no speed-up in the way
+  Frames(2);
+  const uint64_t layouts = rr::ui::UiSystem::layoutCount(), redraws = rr::ui::UiSystem::redrawCount();
+  for (int i = 1; i <= 30; ++i) {
+    UImanager::coinmuving = i * 37;
+    UImanager::coin = i;
+    Frames(1);
+    ASSERT_EQ(std::stoi(TextOf("cointxt")), i * 37);
+  }
+  EXPECT_EQ(rr::ui::UiSystem::layoutCount(), layouts) << "a number's change laid the whole HUD out again";
+  EXPECT_GE(rr::ui::UiSystem::redrawCount(), redraws + 60);
+  const std::vector<rr::UiQuad> kept = rr::UiDrawList::Current().quads();
+  rr::ui::UiSystem::MarkDirty();
+  Frames(1);
+  const std::vector<rr::UiQuad>& whole = rr::UiDrawList::Current().quads();
+  ASSERT_EQ(kept.size(), whole.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].min, whole[i].min) << "quad " << i;
+    EXPECT_EQ(kept[i].max, whole[i].max) << "quad " << i;
+    EXPECT_EQ(kept[i].uvMin, whole[i].uvMin) << "quad " << i;
+    EXPECT_EQ(kept[i].color, whole[i].color) << "quad " << i;
+  }
 }
 
 }  // namespace

@@ -16,19 +16,19 @@ RectTransform& RectTransform::Of(GameObject& object) {
 }
 
 namespace {
-void set(Vec2& field, Vec2 v) {
+void set(RectTransform& rt, Vec2& field, Vec2 v) {
   if (field == v) return;
   field = v;
-  UiSystem::MarkDirty();
+  UiSystem::MarkMoved(rt);
 }
 }  // namespace
 
-void RectTransform::setAnchorMin(Vec2 v) { set(anchorMin_, v); }
-void RectTransform::setAnchorMax(Vec2 v) { set(anchorMax_, v); }
-void RectTransform::setPivot(Vec2 v) { set(pivot_, v); }
-void RectTransform::setAnchoredPosition(Vec2 v) { set(anchoredPosition_, v); }
-void RectTransform::setSizeDelta(Vec2 v) { set(sizeDelta_, v); }
-void RectTransform::setScale(Vec2 v) { set(scale_, v); }
+void RectTransform::setAnchorMin(Vec2 v) { set(*this, anchorMin_, v); }
+void RectTransform::setAnchorMax(Vec2 v) { set(*this, anchorMax_, v); }
+void RectTransform::setPivot(Vec2 v) { set(*this, pivot_, v); }
+void RectTransform::setAnchoredPosition(Vec2 v) { set(*this, anchoredPosition_, v); }
+void RectTransform::setSizeDelta(Vec2 v) { set(*this, sizeDelta_, v); }
+void RectTransform::setScale(Vec2 v) { set(*this, scale_, v); }
 
 void RectTransform::Place(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
   setAnchorMin(anchor);

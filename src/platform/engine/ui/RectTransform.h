@@ -12,6 +12,7 @@ class GameObject;
 
 namespace rr::ui {
 
+class Canvas;
 class Graphic;
 class PointerTarget;
 class ScrollView;
@@ -76,6 +77,25 @@ class RectTransform : public UiComponent {
   const Parts& parts();
   void StoreLayout(const Rect& canvasRect, const Rect& screenRect, float parentPxPerUnit);
 
+  // How the last layout reached this widget, so that a move of its own lays out only it and what
+  // it holds: what its parent handed down, and where its part of the toolkit's lists lies.
+  struct Visit {
+    uint64_t layout = 0;     // the layout that reached it (0: none yet)
+    uint64_t moveAsked = 0;  // the round of moves it waits in
+    bool root = false;       // a canvas's own rect: its moves lay the whole tree out
+    Rect parentLocal;
+    Vec2 scale{1}, offset{0};  // window pixels = units * scale + offset, in its parent
+    Vec4 clip{0}, tint{1};
+    PointerTarget* target = nullptr;
+    ScrollView* scroll = nullptr;
+    Canvas* canvas = nullptr;
+    float canvasScale = 1;
+    Vec2 canvasOrigin{0};
+    // From-to ranges of its own and its children's quads, graphics drawn, hit rects and widgets.
+    uint32_t quads[2]{}, drawn[2]{}, hits[2]{}, placed[2]{};
+  };
+  Visit& visit() { return visit_; }
+
  private:
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};
@@ -90,6 +110,7 @@ class RectTransform : public UiComponent {
   bool laidOut_ = false;
   Parts parts_;
   uint32_t partsVersion_ = 0;
+  Visit visit_;
 };
 
 }  // namespace rr::ui

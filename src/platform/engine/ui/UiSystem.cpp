@@ -71,8 +71,13 @@ struct State {
   std::vector<UiQuad> quads;
   std::vector<Drawn> drawn;           // every graphic the last layout drew, in drawing order
   std::vector<Graphic*> redrawAsked;  // graphics drawn by it whose look changed since
-  uint64_t redrawRound = 1;           // changes whenever redrawAsked is emptied
+  std::vector<RectTransform*> moveAsked;  // widgets laid out by it that moved since
+  uint64_t redrawRound = 1;           // changes whenever both are emptied
+  uint64_t moves = 0;
   std::vector<UiQuad> redrawn;
+  // While a moved widget is laid out alone, its entries go at the lists' ends and then into its
+  // old place: what the layout notes down as an index is where an entry will end up.
+  int64_t shiftQuads = 0, shiftDrawn = 0, shiftHits = 0, shiftPlaced = 0;
   std::vector<Hit> hits;
   std::vector<Placed> placed;
   Canvas* canvas = nullptr;  // the canvas being laid out
@@ -117,11 +122,41 @@ bool hasCanvasAncestor(const GameObject& o) {
   return false;
 }
 
+template <class T>
+uint32_t at(const std::vector<T>& list, int64_t shift) {
+  return static_cast<uint32_t>(static_cast<int64_t>(list.size()) + shift);
+}
+
+RectTransform::Visit* noteVisit(RectTransform* rt, const Rect& parentLocal, const Xform& xf, const Vec4& clip,
+                                const Vec4& tint, PointerTarget* target, ScrollView* scroll, bool root) {
+  if (!rt) return nullptr;
+  State& s = state();
+  RectTransform::Visit& v = rt->visit();
+  v.layout = s.layouts;
+  v.root = root;
+  v.parentLocal = parentLocal;
+  v.scale = xf.s;
+  v.offset = xf.t;
+  v.clip = clip;
+  v.tint = tint;
+  v.target = target;
+  v.scroll = scroll;
+  v.canvas = s.canvas;
+  v.canvasScale = s.canvasScale;
+  v.canvasOrigin = s.canvasOrigin;
+  v.quads[0] = at(s.quads, s.shiftQuads);
+  v.drawn[0] = at(s.drawn, s.shiftDrawn);
+  v.hits[0] = at(s.hits, s.shiftHits);
+  v.placed[0] = at(s.placed, s.shiftPlaced);
+  return &v;
+}
+
 void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& clip, const Vec4& tint,
            PointerTarget* target, ScrollView* scroll, const Rect* root) {
   if (!o.activeInHierarchy()) return;
   State& s = state();
   RectTransform* rt = o.GetComponent<RectTransform>();
+  RectTransform::Visit* noted = noteVisit(rt, parentLocal, xf, clip, tint, target, scroll, root != nullptr);
   Rect local = root ? *root : (rt ? rt->ComputeIn(parentLocal) : parentLocal);
   Xform x = xf;
   const RectTransform::Parts* parts = rt ? &rt->parts() : nullptr;
@@ -154,10 +189,11 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
       Graphic::Drawn& d = parts->graphic->drawn();
       d.ctx = DrawContext{screen, clip, x.s.y, t};
       d.drawnIn = s.layouts;
-      d.slot = static_cast<uint32_t>(s.drawn.size());
+      d.slot = at(s.drawn, s.shiftDrawn);
       const size_t first = s.quads.size();
       parts->graphic->Emit(d.ctx, s.quads);
-      s.drawn.push_back({parts->graphic, static_cast<uint32_t>(first), static_cast<uint32_t>(s.quads.size() - first)});
+      s.drawn.push_back({parts->graphic, at(s.quads, s.shiftQuads) - static_cast<uint32_t>(s.quads.size() - first),
+                         static_cast<uint32_t>(s.quads.size() - first)});
     }
     if (parts->graphic->raycastTarget()) {
       const Rect r = clipped(screen, clip);
@@ -168,7 +204,7 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
     // A widget answers over its whole rect, with or without a graphic of its own.
     const Rect r = clipped(screen, clip);
     if (!r.empty()) {
-      s.placed.push_back({own, r, s.canvas, s.hits.size()});
+      s.placed.push_back({own, r, s.canvas, at(s.hits, s.shiftHits)});
       s.hits.push_back({r, own, ownScroll ? ownScroll : scroll});
     }
   }
@@ -177,6 +213,12 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   const auto& children = o.transform().children();
   for (size_t i = 0; i < children.size(); ++i)
     visit(children[i]->gameObject(), local, x, childClip, t, target, childScroll, nullptr);
+  if (noted) {
+    noted->quads[1] = at(s.quads, s.shiftQuads);
+    noted->drawn[1] = at(s.drawn, s.shiftDrawn);
+    noted->hits[1] = at(s.hits, s.shiftHits);
+    noted->placed[1] = at(s.placed, s.shiftPlaced);
+  }
 }
 
 std::vector<Canvas*>& sortedCanvases() {
@@ -222,7 +264,7 @@ void UiSystem::Install(bool drawing) {
   s.captured.reset();
   s.capturedScroll.reset();
   s.dirty = true;
-  s.redraws = 0;
+  s.redraws = s.moves = 0;
   Engine::AddInputSystem(&UiSystem::RoutePointer);
   Engine::AddFrameEndSystem(&UiSystem::BuildDrawList);
   StateDump::Register("panels", [] { return nlohmann::json(ShownPanels()); });
@@ -251,7 +293,79 @@ void UiSystem::MarkRedraw(Graphic& graphic) {
   s.redrawAsked.push_back(&graphic);
 }
 
+void UiSystem::MarkMoved(RectTransform& rect) {
+  State& s = state();
+  RectTransform::Visit& v = rect.visit();
+  if (s.dirty) return;
+  // Not laid out by the last layout: hidden, or not under a canvas. It moves nothing on screen,
+  // and the layout that shows it places it where it is then.
+  if (v.layout == 0 || v.layout != s.layouts) return;
+  if (v.root) {
+    s.dirty = true;
+    return;
+  }
+  if (v.moveAsked == s.redrawRound) return;
+  v.moveAsked = s.redrawRound;
+  s.moveAsked.push_back(&rect);
+}
+
 namespace {
+
+// Moves the entries made at the end of `list` from `from` on into their place at `to`.
+template <class T>
+void putBack(std::vector<T>& list, size_t from, uint32_t to) {
+  std::copy(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(), list.begin() + to);
+  list.resize(from);
+}
+
+// Lays each moved widget out again with what its parent handed it last time. False when that
+// cannot stand for a layout of the whole tree: it now makes more or fewer entries than it did (a
+// rect clipped away, a fill at zero), or a text's glyphs made the font atlas start afresh.
+bool layOutMoved() {
+  State& s = state();
+  FontAtlas& atlas = FontAtlas::Get();
+  const uint32_t generation = atlas.generation();
+  UiDrawList& list = UiDrawList::Current();
+  const bool listCurrent = s.copiedVersion == s.quadsVersion && list.version() == s.listVersion;
+  bool ok = true;
+  for (size_t i = 0; i < s.moveAsked.size() && ok; ++i) {
+    RectTransform& rt = *s.moveAsked[i];
+    RectTransform::Visit& v = rt.visit();
+    const uint32_t quads[2] = {v.quads[0], v.quads[1]}, drawn[2] = {v.drawn[0], v.drawn[1]};
+    const uint32_t hits[2] = {v.hits[0], v.hits[1]}, placed[2] = {v.placed[0], v.placed[1]};
+    const size_t q0 = s.quads.size(), d0 = s.drawn.size(), h0 = s.hits.size(), p0 = s.placed.size();
+    s.shiftQuads = static_cast<int64_t>(quads[0]) - static_cast<int64_t>(q0);
+    s.shiftDrawn = static_cast<int64_t>(drawn[0]) - static_cast<int64_t>(d0);
+    s.shiftHits = static_cast<int64_t>(hits[0]) - static_cast<int64_t>(h0);
+    s.shiftPlaced = static_cast<int64_t>(placed[0]) - static_cast<int64_t>(p0);
+    s.canvas = v.canvas;
+    s.canvasScale = v.canvasScale;
+    s.canvasOrigin = v.canvasOrigin;
+    Xform x;
+    x.s = v.scale;
+    x.t = v.offset;
+    visit(rt.gameObject(), v.parentLocal, x, v.clip, v.tint, v.target, v.scroll, nullptr);
+    ok = s.quads.size() - q0 == quads[1] - quads[0] && s.drawn.size() - d0 == drawn[1] - drawn[0] &&
+         s.hits.size() - h0 == hits[1] - hits[0] && s.placed.size() - p0 == placed[1] - placed[0] &&
+         atlas.generation() == generation;
+    if (ok && listCurrent) list.Replace(quads[0], quads[1] - quads[0], s.quads.data() + q0, quads[1] - quads[0]);
+    if (ok) {
+      putBack(s.quads, q0, quads[0]);
+      putBack(s.drawn, d0, drawn[0]);
+      putBack(s.hits, h0, hits[0]);
+      putBack(s.placed, p0, placed[0]);
+      ++s.moves;
+    }
+  }
+  s.shiftQuads = s.shiftDrawn = s.shiftHits = s.shiftPlaced = 0;
+  if (!ok) return false;
+  ++s.quadsVersion;
+  if (listCurrent) {
+    s.copiedVersion = s.quadsVersion;
+    s.listVersion = list.version();
+  }
+  return true;
+}
 
 // Draws the graphics asked for again where the last layout put them, the same way it would: their
 // quads take the place of their old ones and the rest of the list stays. False when that cannot
@@ -286,9 +400,10 @@ bool redrawChanged() {
   return true;
 }
 
-void forgetRedraws() {
+void forgetAsked() {
   State& s = state();
   s.redrawAsked.clear();
+  s.moveAsked.clear();
   ++s.redrawRound;
 }
 
@@ -319,12 +434,12 @@ void UiSystem::Layout() {
   State& s = state();
   const int w = Input::screenWidth(), h = Input::screenHeight();
   if (!s.dirty && w == s.width && h == s.height) {
-    if (s.redrawAsked.empty()) return;
-    const bool redrawn = redrawChanged();
-    forgetRedraws();
-    if (redrawn) return;
+    if (s.redrawAsked.empty() && s.moveAsked.empty()) return;
+    const bool done = (s.moveAsked.empty() || layOutMoved()) && (s.redrawAsked.empty() || redrawChanged());
+    forgetAsked();
+    if (done) return;
   }
-  forgetRedraws();
+  forgetAsked();
   s.dirty = false;
   s.width = w;
   s.height = h;
@@ -406,6 +521,7 @@ void UiSystem::BuildDrawList() {
 
 const std::vector<UiQuad>& UiSystem::quads() { return state().quads; }
 uint64_t UiSystem::layoutCount() { return state().layouts; }
+uint64_t UiSystem::movedCount() { return state().moves; }
 uint64_t UiSystem::redrawCount() { return state().redraws; }
 
 PointerTarget* UiSystem::TargetAt(Vec2 windowPosition) {

@@ -2,10 +2,12 @@
 // The UI toolkit's frame work. Each frame it routes the pointer (right after the frame's input) and,
 // at the end of the frame, lays out every shown canvas and fills rr::UiDrawList::Current() with the
 // quads to draw, in order (a parent before its children, siblings in order, canvases by sorting
-// order). Layout runs only when something changed: a widget shown, hidden or moved, or the window
-// resized. A change to what one graphic shows (a text's words, a colour, an image's fill: the HUD's
-// score and coins change most frames) moves nothing else, so that graphic alone is drawn again, in
-// its place in the list, and the rest of the list is kept.
+// order). Layout runs only when something changed, and only over what changed: a widget shown or
+// hidden, or the window resized, lay the whole tree out again; a widget moved or resized (a meter's
+// fill, a sliding panel) lays out only itself and what it holds, in their places in the lists, as
+// long as that leaves as many quads, graphics and hit rects as before (else the whole tree). A
+// change to what one graphic shows (a text's words, a colour, an image's fill: the HUD's score and
+// coins change most frames) moves nothing, so that graphic alone is drawn again in its place.
 //
 // Pointer: a press goes to the topmost button, slider or scroll view under it (a graphic that is a
 // raycast target blocks what lies beneath) and that widget follows the press until its release; a
@@ -89,12 +91,15 @@ class UiSystem {
   // How many times the whole tree has been laid out, and how many times a graphic was drawn again
   // alone since the toolkit was installed.
   static uint64_t layoutCount();
+  static uint64_t movedCount();  // widgets laid out alone after a move
   static uint64_t redrawCount();
 
   // The widgets' side.
   static void MarkDirty();
   // What this graphic shows changed, not where anything is.
   static void MarkRedraw(Graphic& graphic);
+  // This widget's rect changed: it and what it holds move.
+  static void MarkMoved(RectTransform& rect);
   static void MarkStructureChanged();
   static uint32_t structureVersion();
   static uint64_t AddCanvas(Canvas& canvas);
