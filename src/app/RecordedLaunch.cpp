@@ -122,7 +122,7 @@ RunRecord LaunchHeader(const AppOptions& options, const KeyValueStore& store) {
 }
 
 bool WriteRecordFile(const std::string& path, std::string& why) {
-  const std::string bytes = InputRecorder::RecordUntilNow().Encode();
+  const std::string bytes = InputRecorder::EncodeUntilNow();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

@@ -15,7 +15,7 @@ void RunArchive::RunEnded(int score) {
   if (Ghost* ghost = Ghost::instance) ghost->RunEnded(score);
   DailyRun::RunEnded(score);
   if (!rr::InputRecorder::recording()) return;
-  const std::string text = rr::Base64Url::Encode(rr::InputRecorder::RecordUntilNow().Encode());
+  const std::string text = rr::Base64Url::Encode(rr::InputRecorder::EncodeUntilNow());
   rr::KeyValueStore& store = rr::KeyValueStore::Current();
   rr::WriteGroup group(store);
   store.SetString(kLastKey, text);

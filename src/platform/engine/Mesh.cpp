@@ -55,6 +55,7 @@ MeshId Mesh::Add(Mesh mesh) {
     return kNoMesh;
   }
   mesh.RecalculateBounds();
+  mesh.trim();
   meshes().push_back({std::make_unique<Mesh>(std::move(mesh)), 1});
   return static_cast<MeshId>(meshes().size() - 1);
 }
@@ -69,6 +70,7 @@ bool Mesh::Replace(MeshId id, Mesh mesh) {
     return false;
   }
   mesh.RecalculateBounds();
+  mesh.trim();
   Entry& e = meshes()[id];
   *e.mesh = std::move(mesh);
   ++e.version;

@@ -44,6 +44,13 @@ class Mesh {
   static int count();
 
  private:
+  // A mesh is built a face at a time and then kept for the whole launch: it gives back the room
+  // its lists grew into and never used.
+  void trim() {
+    vertices.shrink_to_fit();
+    indices.shrink_to_fit();
+  }
+
   Bounds bounds_;
 };
 

@@ -124,4 +124,22 @@ RunRecord InputRecorder::RecordUntilNow() {
   return out;
 }
 
+std::string InputRecorder::EncodeUntilNow() {
+  RecorderState& s = state();
+  RunRecord& r = s.record;
+  const uint64_t endFrame = r.endFrame, runEndFrame = r.runEndFrame;
+  const int32_t runScore = r.runScore;
+  r.endFrame = Time::frameCount();
+  r.runEndFrame = s.runEndFrame;
+  r.runScore = s.runScore;
+  // Events noted between frames belong to the next frame, which has not run.
+  size_t count = r.events.size();
+  while (count > 0 && r.events[count - 1].frame > r.endFrame) --count;
+  std::string bytes = r.Encode(count);
+  r.endFrame = endFrame;
+  r.runEndFrame = runEndFrame;
+  r.runScore = runScore;
+  return bytes;
+}
+
 }  // namespace rr

@@ -35,6 +35,8 @@ class InputRecorder {
 
   // The record from the launch up to the frame that ran last.
   static RunRecord RecordUntilNow();
+  // The same, encoded (RunRecord::Encode), without a copy of the launch's events on the way.
+  static std::string EncodeUntilNow();
 };
 
 }  // namespace rr

@@ -1,5 +1,6 @@
 #include "platform/replay/RunRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -111,7 +112,8 @@ bool isPointer(RunEvent::Kind k) {
 
 }  // namespace
 
-std::string RunRecord::Encode() const {
+std::string RunRecord::Encode(size_t eventCount) const {
+  const size_t count = std::min(eventCount, events.size());
   Writer w;
   w.bytes().append(kMagic);
   w.byte(kFormatVersion);
@@ -140,10 +142,11 @@ std::string RunRecord::Encode() const {
   w.varint(endFrame);
   w.varint(runEndFrame);
   w.signedVarint(runScore);
-  w.varint(events.size());
+  w.varint(count);
   uint64_t frame = 0;
   int64_t lastX = 0, lastY = 0;
-  for (const RunEvent& e : events) {
+  for (size_t i = 0; i < count; ++i) {
+    const RunEvent& e = events[i];
     w.varint(e.frame - frame);
     frame = e.frame;
     uint8_t kind = static_cast<uint8_t>(e.kind) | static_cast<uint8_t>(static_cast<uint8_t>(e.phase) << 4);

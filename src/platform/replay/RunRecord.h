@@ -62,7 +62,9 @@ struct RunRecord {
 
   bool hasRun() const { return runEndFrame > 0; }
 
-  std::string Encode() const;
+  std::string Encode() const { return Encode(events.size()); }
+  // With only the first `eventCount` events.
+  std::string Encode(size_t eventCount) const;
   // False with `why` set (one sentence, for the player or the score service's log).
   static bool Decode(std::string_view bytes, RunRecord& out, std::string& why);
 };

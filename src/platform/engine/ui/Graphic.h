@@ -32,13 +32,12 @@ class Graphic : public UiComponent {
 
   virtual void Emit(const DrawContext& ctx, std::vector<UiQuad>& out) = 0;
 
-  // The toolkit's side: where the last layout drew it. `drawnIn` is that layout's number (0: not
-  // drawn since it came or changed place), `slot` its place among the graphics drawn.
+  // The toolkit's side: the layout that drew it last (0: none yet), its place among the graphics
+  // that layout drew, and the round of redraws it waits in.
   struct Drawn {
-    DrawContext ctx{};
-    uint64_t drawnIn = 0;
+    uint32_t drawnIn = 0;
     uint32_t slot = 0;
-    uint64_t redrawAsked = 0;  // the round of redraws it is waiting in
+    uint32_t redrawAsked = 0;
   };
   Drawn& drawn() { return drawn_; }
 

@@ -3,6 +3,8 @@
 // (fraction of its own size), the pivot's offset from the anchors and the size beyond the anchors,
 // in units of the 1080×1920 reference canvas. After each layout it also knows where it landed, in
 // canvas units and in window pixels (origin bottom left).
+#include <cstdint>
+
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/UiComponent.h"
 
@@ -12,7 +14,6 @@ class GameObject;
 
 namespace rr::ui {
 
-class Canvas;
 class Graphic;
 class PointerTarget;
 class ScrollView;
@@ -77,22 +78,12 @@ class RectTransform : public UiComponent {
   const Parts& parts();
   void StoreLayout(const Rect& canvasRect, const Rect& screenRect, float parentPxPerUnit);
 
-  // How the last layout reached this widget, so that a move of its own lays out only it and what
-  // it holds: what its parent handed down, and where its part of the toolkit's lists lies.
+  // The toolkit's side: which layout reached this widget last (0: none yet), its place in that
+  // layout's list of widgets reached, and the round of moves it waits in.
   struct Visit {
-    uint64_t layout = 0;     // the layout that reached it (0: none yet)
-    uint64_t moveAsked = 0;  // the round of moves it waits in
-    bool root = false;       // a canvas's own rect: its moves lay the whole tree out
-    Rect parentLocal;
-    Vec2 scale{1}, offset{0};  // window pixels = units * scale + offset, in its parent
-    Vec4 clip{0}, tint{1};
-    PointerTarget* target = nullptr;
-    ScrollView* scroll = nullptr;
-    Canvas* canvas = nullptr;
-    float canvasScale = 1;
-    Vec2 canvasOrigin{0};
-    // From-to ranges of its own and its children's quads, graphics drawn, hit rects and widgets.
-    uint32_t quads[2]{}, drawn[2]{}, hits[2]{}, placed[2]{};
+    uint32_t layout = 0;
+    uint32_t slot = 0;
+    uint32_t moveAsked = 0;
   };
   Visit& visit() { return visit_; }
 

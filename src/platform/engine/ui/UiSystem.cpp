@@ -49,11 +49,27 @@ struct Xform {
   Vec2 apply(Vec2 p) const { return p * s + t; }
 };
 
-// A graphic of the last layout and its quads in the list.
+// A graphic of the last layout, where it drew and its quads in the list.
 struct Drawn {
   Graphic* graphic;
+  DrawContext ctx;
   uint32_t first;
   uint32_t count;
+};
+
+// A widget the last layout reached: what its parent handed it, so that a move of its own lays out
+// only it and what it holds, and from-to ranges of its own and its children's entries in the lists.
+struct Reached {
+  Rect parentLocal;
+  Xform xf;
+  Vec4 clip, tint;
+  PointerTarget* target;
+  ScrollView* scroll;
+  Canvas* canvas;
+  float canvasScale;
+  Vec2 canvasOrigin;
+  bool root;  // a canvas's own rect: its moves lay the whole tree out
+  uint32_t quads[2], drawn[2], hits[2], placed[2], reached[2];
 };
 
 struct State {
@@ -62,7 +78,7 @@ struct State {
   bool dirty = true;
   uint32_t structure = 1;
   int width = -1, height = -1;
-  uint64_t layouts = 0;
+  uint32_t layouts = 0;
   uint64_t redraws = 0;
   uint64_t quadsVersion = 1;   // changes with the quads
   uint64_t copiedVersion = 0;  // the quads the draw list holds, as of its version listVersion
@@ -70,14 +86,15 @@ struct State {
   bool drawing = true;
   std::vector<UiQuad> quads;
   std::vector<Drawn> drawn;           // every graphic the last layout drew, in drawing order
+  std::vector<Reached> reached;       // every widget it reached, in the same order
   std::vector<Graphic*> redrawAsked;  // graphics drawn by it whose look changed since
   std::vector<RectTransform*> moveAsked;  // widgets laid out by it that moved since
-  uint64_t redrawRound = 1;           // changes whenever both are emptied
+  uint32_t redrawRound = 1;           // changes whenever both are emptied
   uint64_t moves = 0;
   std::vector<UiQuad> redrawn;
   // While a moved widget is laid out alone, its entries go at the lists' ends and then into its
   // old place: what the layout notes down as an index is where an entry will end up.
-  int64_t shiftQuads = 0, shiftDrawn = 0, shiftHits = 0, shiftPlaced = 0;
+  int64_t shiftQuads = 0, shiftDrawn = 0, shiftHits = 0, shiftPlaced = 0, shiftReached = 0;
   std::vector<Hit> hits;
   std::vector<Placed> placed;
   Canvas* canvas = nullptr;  // the canvas being laid out
@@ -127,28 +144,22 @@ uint32_t at(const std::vector<T>& list, int64_t shift) {
   return static_cast<uint32_t>(static_cast<int64_t>(list.size()) + shift);
 }
 
-RectTransform::Visit* noteVisit(RectTransform* rt, const Rect& parentLocal, const Xform& xf, const Vec4& clip,
-                                const Vec4& tint, PointerTarget* target, ScrollView* scroll, bool root) {
-  if (!rt) return nullptr;
+// Notes down how the layout reaches this widget; the index of its entry, or -1 for none.
+int64_t noteVisit(RectTransform* rt, const Rect& parentLocal, const Xform& xf, const Vec4& clip, const Vec4& tint,
+                  PointerTarget* target, ScrollView* scroll, bool root) {
+  if (!rt) return -1;
   State& s = state();
   RectTransform::Visit& v = rt->visit();
   v.layout = s.layouts;
-  v.root = root;
-  v.parentLocal = parentLocal;
-  v.scale = xf.s;
-  v.offset = xf.t;
-  v.clip = clip;
-  v.tint = tint;
-  v.target = target;
-  v.scroll = scroll;
-  v.canvas = s.canvas;
-  v.canvasScale = s.canvasScale;
-  v.canvasOrigin = s.canvasOrigin;
-  v.quads[0] = at(s.quads, s.shiftQuads);
-  v.drawn[0] = at(s.drawn, s.shiftDrawn);
-  v.hits[0] = at(s.hits, s.shiftHits);
-  v.placed[0] = at(s.placed, s.shiftPlaced);
-  return &v;
+  v.slot = at(s.reached, s.shiftReached);
+  Reached r{parentLocal, xf, clip, tint, target, scroll, s.canvas, s.canvasScale, s.canvasOrigin, root, {}, {}, {}, {}, {}};
+  r.quads[0] = at(s.quads, s.shiftQuads);
+  r.drawn[0] = at(s.drawn, s.shiftDrawn);
+  r.hits[0] = at(s.hits, s.shiftHits);
+  r.placed[0] = at(s.placed, s.shiftPlaced);
+  r.reached[0] = v.slot;
+  s.reached.push_back(r);
+  return static_cast<int64_t>(s.reached.size() - 1);
 }
 
 void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& clip, const Vec4& tint,
@@ -156,7 +167,7 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   if (!o.activeInHierarchy()) return;
   State& s = state();
   RectTransform* rt = o.GetComponent<RectTransform>();
-  RectTransform::Visit* noted = noteVisit(rt, parentLocal, xf, clip, tint, target, scroll, root != nullptr);
+  const int64_t noted = noteVisit(rt, parentLocal, xf, clip, tint, target, scroll, root != nullptr);
   Rect local = root ? *root : (rt ? rt->ComputeIn(parentLocal) : parentLocal);
   Xform x = xf;
   const RectTransform::Parts* parts = rt ? &rt->parts() : nullptr;
@@ -187,12 +198,12 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   if (parts && parts->graphic && parts->graphic->enabled()) {
     if (s.drawing) {
       Graphic::Drawn& d = parts->graphic->drawn();
-      d.ctx = DrawContext{screen, clip, x.s.y, t};
       d.drawnIn = s.layouts;
       d.slot = at(s.drawn, s.shiftDrawn);
+      const DrawContext ctx{screen, clip, x.s.y, t};
       const size_t first = s.quads.size();
-      parts->graphic->Emit(d.ctx, s.quads);
-      s.drawn.push_back({parts->graphic, at(s.quads, s.shiftQuads) - static_cast<uint32_t>(s.quads.size() - first),
+      parts->graphic->Emit(ctx, s.quads);
+      s.drawn.push_back({parts->graphic, ctx, at(s.quads, s.shiftQuads) - static_cast<uint32_t>(s.quads.size() - first),
                          static_cast<uint32_t>(s.quads.size() - first)});
     }
     if (parts->graphic->raycastTarget()) {
@@ -213,11 +224,13 @@ void visit(GameObject& o, const Rect& parentLocal, const Xform& xf, const Vec4& 
   const auto& children = o.transform().children();
   for (size_t i = 0; i < children.size(); ++i)
     visit(children[i]->gameObject(), local, x, childClip, t, target, childScroll, nullptr);
-  if (noted) {
-    noted->quads[1] = at(s.quads, s.shiftQuads);
-    noted->drawn[1] = at(s.drawn, s.shiftDrawn);
-    noted->hits[1] = at(s.hits, s.shiftHits);
-    noted->placed[1] = at(s.placed, s.shiftPlaced);
+  if (noted >= 0) {
+    Reached& r = s.reached[static_cast<size_t>(noted)];
+    r.quads[1] = at(s.quads, s.shiftQuads);
+    r.drawn[1] = at(s.drawn, s.shiftDrawn);
+    r.hits[1] = at(s.hits, s.shiftHits);
+    r.placed[1] = at(s.placed, s.shiftPlaced);
+    r.reached[1] = at(s.reached, s.shiftReached);
   }
 }
 
@@ -300,7 +313,7 @@ void UiSystem::MarkMoved(RectTransform& rect) {
   // Not laid out by the last layout: hidden, or not under a canvas. It moves nothing on screen,
   // and the layout that shows it places it where it is then.
   if (v.layout == 0 || v.layout != s.layouts) return;
-  if (v.root) {
+  if (s.reached[v.slot].root) {
     s.dirty = true;
     return;
   }
@@ -310,6 +323,9 @@ void UiSystem::MarkMoved(RectTransform& rect) {
 }
 
 namespace {
+
+// The font atlas's generation, when texts are drawn at all (headless, the atlas is never made).
+uint32_t atlasGeneration() { return state().drawing ? FontAtlas::Get().generation() : 0; }
 
 // Moves the entries made at the end of `list` from `from` on into their place at `to`.
 template <class T>
@@ -323,41 +339,40 @@ void putBack(std::vector<T>& list, size_t from, uint32_t to) {
 // rect clipped away, a fill at zero), or a text's glyphs made the font atlas start afresh.
 bool layOutMoved() {
   State& s = state();
-  FontAtlas& atlas = FontAtlas::Get();
-  const uint32_t generation = atlas.generation();
+  const uint32_t generation = atlasGeneration();
   UiDrawList& list = UiDrawList::Current();
   const bool listCurrent = s.copiedVersion == s.quadsVersion && list.version() == s.listVersion;
   bool ok = true;
   for (size_t i = 0; i < s.moveAsked.size() && ok; ++i) {
     RectTransform& rt = *s.moveAsked[i];
-    RectTransform::Visit& v = rt.visit();
-    const uint32_t quads[2] = {v.quads[0], v.quads[1]}, drawn[2] = {v.drawn[0], v.drawn[1]};
-    const uint32_t hits[2] = {v.hits[0], v.hits[1]}, placed[2] = {v.placed[0], v.placed[1]};
+    const Reached was = s.reached[rt.visit().slot];
     const size_t q0 = s.quads.size(), d0 = s.drawn.size(), h0 = s.hits.size(), p0 = s.placed.size();
-    s.shiftQuads = static_cast<int64_t>(quads[0]) - static_cast<int64_t>(q0);
-    s.shiftDrawn = static_cast<int64_t>(drawn[0]) - static_cast<int64_t>(d0);
-    s.shiftHits = static_cast<int64_t>(hits[0]) - static_cast<int64_t>(h0);
-    s.shiftPlaced = static_cast<int64_t>(placed[0]) - static_cast<int64_t>(p0);
-    s.canvas = v.canvas;
-    s.canvasScale = v.canvasScale;
-    s.canvasOrigin = v.canvasOrigin;
-    Xform x;
-    x.s = v.scale;
-    x.t = v.offset;
-    visit(rt.gameObject(), v.parentLocal, x, v.clip, v.tint, v.target, v.scroll, nullptr);
-    ok = s.quads.size() - q0 == quads[1] - quads[0] && s.drawn.size() - d0 == drawn[1] - drawn[0] &&
-         s.hits.size() - h0 == hits[1] - hits[0] && s.placed.size() - p0 == placed[1] - placed[0] &&
-         atlas.generation() == generation;
-    if (ok && listCurrent) list.Replace(quads[0], quads[1] - quads[0], s.quads.data() + q0, quads[1] - quads[0]);
+    const size_t r0 = s.reached.size();
+    s.shiftQuads = static_cast<int64_t>(was.quads[0]) - static_cast<int64_t>(q0);
+    s.shiftDrawn = static_cast<int64_t>(was.drawn[0]) - static_cast<int64_t>(d0);
+    s.shiftHits = static_cast<int64_t>(was.hits[0]) - static_cast<int64_t>(h0);
+    s.shiftPlaced = static_cast<int64_t>(was.placed[0]) - static_cast<int64_t>(p0);
+    s.shiftReached = static_cast<int64_t>(was.reached[0]) - static_cast<int64_t>(r0);
+    s.canvas = was.canvas;
+    s.canvasScale = was.canvasScale;
+    s.canvasOrigin = was.canvasOrigin;
+    visit(rt.gameObject(), was.parentLocal, was.xf, was.clip, was.tint, was.target, was.scroll, nullptr);
+    const auto same = [](size_t made, const uint32_t (&range)[2]) { return made == range[1] - range[0]; };
+    ok = same(s.quads.size() - q0, was.quads) && same(s.drawn.size() - d0, was.drawn) &&
+         same(s.hits.size() - h0, was.hits) && same(s.placed.size() - p0, was.placed) &&
+         same(s.reached.size() - r0, was.reached) && atlasGeneration() == generation;
+    if (ok && listCurrent)
+      list.Replace(was.quads[0], was.quads[1] - was.quads[0], s.quads.data() + q0, was.quads[1] - was.quads[0]);
     if (ok) {
-      putBack(s.quads, q0, quads[0]);
-      putBack(s.drawn, d0, drawn[0]);
-      putBack(s.hits, h0, hits[0]);
-      putBack(s.placed, p0, placed[0]);
+      putBack(s.quads, q0, was.quads[0]);
+      putBack(s.drawn, d0, was.drawn[0]);
+      putBack(s.hits, h0, was.hits[0]);
+      putBack(s.placed, p0, was.placed[0]);
+      putBack(s.reached, r0, was.reached[0]);
       ++s.moves;
     }
   }
-  s.shiftQuads = s.shiftDrawn = s.shiftHits = s.shiftPlaced = 0;
+  s.shiftQuads = s.shiftDrawn = s.shiftHits = s.shiftPlaced = s.shiftReached = 0;
   if (!ok) return false;
   ++s.quadsVersion;
   if (listCurrent) {
@@ -372,15 +387,14 @@ bool layOutMoved() {
 // stand for a layout: a text's glyphs made the font atlas start afresh, which moves every text's.
 bool redrawChanged() {
   State& s = state();
-  FontAtlas& atlas = FontAtlas::Get();
-  const uint32_t generation = atlas.generation();
+  const uint32_t generation = atlasGeneration();
   const bool listCurrent = s.copiedVersion == s.quadsVersion && UiDrawList::Current().version() == s.listVersion;
   UiDrawList& list = UiDrawList::Current();
   for (Graphic* g : s.redrawAsked) {
     Drawn& d = s.drawn[g->drawn().slot];
     s.redrawn.clear();
-    g->Emit(g->drawn().ctx, s.redrawn);
-    if (atlas.generation() != generation) return false;
+    g->Emit(d.ctx, s.redrawn);
+    if (atlasGeneration() != generation) return false;
     const size_t n = s.redrawn.size();
     UiDrawList::Splice(s.quads, d.first, d.count, s.redrawn.data(), n);
     if (listCurrent) list.Replace(d.first, d.count, s.redrawn.data(), n);
@@ -465,6 +479,7 @@ void UiSystem::layoutPass(int w, int h) {
   ++s.quadsVersion;
   s.quads.clear();
   s.drawn.clear();
+  s.reached.clear();
   s.hits.clear();
   s.placed.clear();
   const std::vector<Canvas*>& canvases = sortedCanvases();
