@@ -135,6 +135,27 @@ TEST_F(UiChange, AColourOrAFillRedrawsOnlyItsGraphicAndAHiddenOneNothing) {
   EXPECT_EQ(glyphsFrom(list(), iconAt + 1).size(), 5u);
 }
 
+// A changed text that grows the font atlas moves every other text's glyphs in it: the whole tree
+// is laid out, and the texts drawn before it sample their own glyphs still.
+TEST_F(UiChange, ATextThatGrowsTheAtlasLaysTheWholeTreeOut) {
+  const int widthBefore = FontAtlas::Get().width(), heightBefore = FontAtlas::Get().height();
+  const uint64_t layouts = UiSystem::layoutCount();
+  // Hundreds of letters at a large size: far more than the first atlas holds.
+  std::string letters;
+  for (uint32_t c = 0x100; c < 0x17F; ++c) {
+    letters += static_cast<char>(0xC0 | (c >> 6));
+    letters += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  coins->setFontSize(128);
+  coins->setText(letters);
+  frame();
+  ASSERT_GT(FontAtlas::Get().width() * FontAtlas::Get().height(), widthBefore * heightBefore)
+      << "the coins were to grow the atlas";
+  EXPECT_GT(UiSystem::layoutCount(), layouts);
+  const std::vector<UiQuad> now = list();
+  expectSame(now, wholeLayout());
+}
+
 TEST_F(UiChange, AMovedWidgetIsLaidOutWithWhatItHoldsAndTapsFollowIt) {
   GameObject& panel = widget("panel", Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 300));
   panel.AddComponent<Image>().setColor(Vec4(1, 1, 1, 1));

@@ -324,8 +324,19 @@ void UiSystem::MarkMoved(RectTransform& rect) {
 
 namespace {
 
-// The font atlas's generation, when texts are drawn at all (headless, the atlas is never made).
-uint32_t atlasGeneration() { return state().drawing ? FontAtlas::Get().generation() : 0; }
+// Where every glyph lies in the font atlas: its generation and size, when texts are drawn at all
+// (headless, the atlas is never made). A text that grows the atlas or starts it afresh moves
+// every other text's glyphs in it.
+struct AtlasMark {
+  uint32_t generation = 0;
+  int width = 0, height = 0;
+  bool operator==(const AtlasMark&) const = default;
+};
+AtlasMark atlasMark() {
+  if (!state().drawing) return {};
+  const FontAtlas& atlas = FontAtlas::Get();
+  return {atlas.generation(), atlas.width(), atlas.height()};
+}
 
 // Moves the entries made at the end of `list` from `from` on into their place at `to`.
 template <class T>
@@ -336,10 +347,10 @@ void putBack(std::vector<T>& list, size_t from, uint32_t to) {
 
 // Lays each moved widget out again with what its parent handed it last time. False when that
 // cannot stand for a layout of the whole tree: it now makes more or fewer entries than it did (a
-// rect clipped away, a fill at zero), or a text's glyphs made the font atlas start afresh.
+// rect clipped away, a fill at zero), or a text's glyphs grew the font atlas or made it start afresh.
 bool layOutMoved() {
   State& s = state();
-  const uint32_t generation = atlasGeneration();
+  const AtlasMark atlasBefore = atlasMark();
   UiDrawList& list = UiDrawList::Current();
   const bool listCurrent = s.copiedVersion == s.quadsVersion && list.version() == s.listVersion;
   bool ok = true;
@@ -360,7 +371,7 @@ bool layOutMoved() {
     const auto same = [](size_t made, const uint32_t (&range)[2]) { return made == range[1] - range[0]; };
     ok = same(s.quads.size() - q0, was.quads) && same(s.drawn.size() - d0, was.drawn) &&
          same(s.hits.size() - h0, was.hits) && same(s.placed.size() - p0, was.placed) &&
-         same(s.reached.size() - r0, was.reached) && atlasGeneration() == generation;
+         same(s.reached.size() - r0, was.reached) && atlasMark() == atlasBefore;
     if (ok && listCurrent)
       list.Replace(was.quads[0], was.quads[1] - was.quads[0], s.quads.data() + q0, was.quads[1] - was.quads[0]);
     if (ok) {
@@ -384,17 +395,17 @@ bool layOutMoved() {
 
 // Draws the graphics asked for again where the last layout put them, the same way it would: their
 // quads take the place of their old ones and the rest of the list stays. False when that cannot
-// stand for a layout: a text's glyphs made the font atlas start afresh, which moves every text's.
+// stand for a layout: a text's glyphs grew the font atlas or made it start afresh.
 bool redrawChanged() {
   State& s = state();
-  const uint32_t generation = atlasGeneration();
+  const AtlasMark atlasBefore = atlasMark();
   const bool listCurrent = s.copiedVersion == s.quadsVersion && UiDrawList::Current().version() == s.listVersion;
   UiDrawList& list = UiDrawList::Current();
   for (Graphic* g : s.redrawAsked) {
     Drawn& d = s.drawn[g->drawn().slot];
     s.redrawn.clear();
     g->Emit(d.ctx, s.redrawn);
-    if (atlasGeneration() != generation) return false;
+    if (!(atlasMark() == atlasBefore)) return false;
     const size_t n = s.redrawn.size();
     UiDrawList::Splice(s.quads, d.first, d.count, s.redrawn.data(), n);
     if (listCurrent) list.Replace(d.first, d.count, s.redrawn.data(), n);
