@@ -140,6 +140,7 @@ void Playermuving::Update() {
   }
   t.setPosition(p);
   holdAtHeightLimit(moved.y, p.y);
+  dropBackwardSpeed();
   if (Manageritem::van) {
     if (rr::GameObject* c = checkdie.get()) c->transform().setPosition(p);
   } else {
@@ -620,6 +621,16 @@ void Playermuving::holdAtHeightLimit(float wanted, float held) {
   const rr::Vec3 v = velocity();
   const bool through = (held > wanted && v.y < -kRunawaySpeed) || (held < wanted && v.y > kRunawaySpeed);
   if (through) setVelocity({v.x, 0, v.z});
+}
+
+// The runner goes forward by the step above alone; its body has no friction, so a hard push toward
+// -z (running into something that moves or stands in its way without ending the run) would stay
+// for good once the push is over and outrun the step: the runner would run backwards off the track.
+// A backward speed faster than the runner's own pace is taken away at once. A slide back down a
+// car's ramp while climbing it (well under half the pace) is the physics' to settle and is left.
+void Playermuving::dropBackwardSpeed() {
+  const rr::Vec3 v = velocity();
+  if (v.z < -speedmuving) setVelocity({v.x, v.y, 0});
 }
 
 rr::Vec3 Playermuving::velocity() const { return rb ? rb->velocity() : rr::Vec3(0); }

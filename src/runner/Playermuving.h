@@ -199,6 +199,7 @@ class Playermuving : public rr::Component {
   float x() const;
   float y() const;
   void holdAtHeightLimit(float wanted, float held);
+  void dropBackwardSpeed();
   rr::Vec3 velocity() const;
   void setVelocity(const rr::Vec3& v);
   void setX(float x);
