@@ -3,6 +3,7 @@
 // and their spring on landing, and the jetpacks taken during a flight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/Track.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/Rigidbody.h"
 #include "runner/Onhaveitemgiay.h"
 #include "runner/RunnerScene.h"
 
@@ -247,6 +249,31 @@ TEST_F(Powerup, AfterAFlightNoLaneChangeBeyondTheOuterLanesUntilTheLanding) {
   Seconds(4);
   EXPECT_LT(pos().y, 1);
   EXPECT_FALSE(runner().delayleftright) << "cleared by the landing";
+}
+
+
+// Down from a long flight, the runner is shoved back along the track as it lands (a fall onto a
+// car's slope throws it back at about 23 units a second). The body has no friction, so nothing
+// else takes that speed away: without the runner's own check it would run backwards off the track.
+// Slower slides, as up a car's ramp, stay the physics' own.
+TEST_F(Powerup, ShovedBackAsItLandsFromAFlightTheRunnerRunsOnForward) {
+  struct Case {
+    float shove;
+    float forwardInASecond;
+  };
+  for (const Case c : {Case{-23, 15}, Case{-6, 9}}) {
+    GoLive();
+    runner().transform().setPosition({-2.5f, 14.9f, pos().z});
+    Manageritem::baylongcoin = true;
+    runner().StartRoutine(runner().exitdelaydestroiitemlong());
+    Seconds(3);
+    ASSERT_LT(pos().y, 1) << "landed";
+    runner().rb->setVelocity({0, 0, c.shove});
+    const float z0 = pos().z;
+    Seconds(1);
+    EXPECT_NEAR(pos().z - z0, c.forwardInASecond, 0.6f) << "shoved at " << c.shove;
+    EXPECT_TRUE(Playermuving::isplay);
+  }
 }
 
 }  // namespace
