@@ -480,16 +480,15 @@ class Session:
 # --- What each screen must show -------------------------------------------------------------------
 
 def loading_shown(shot):
-    # The night-blue back, and the gold bar that has begun to fill from the left of its dark track;
-    # the title's letters fly in across the bar at first, so just above and below it must be clear.
+    # The night-blue back, and the bar's dark track with the gold fill not yet at its end. The
+    # loading follows the work now and is up for a second or two, and the title's letters fly in
+    # across the bar meanwhile, so any row of the bar clear of them will do, from empty to nearly
+    # full.
     if shot.share((0, 200, WIDTH, 600), NIGHT, 12) < 0.85:
         return False
-    rows = [y for y in range(560, HEIGHT - 40, 2)
-            if shot.share((80, y, 120, y + 1), SUN, 30) > 0.9 and shot.share((400, y, 460, y + 1), BAR_TRACK, 12) > 0.9]
-    if not rows:
-        return False
-    return shot.share((60, rows[0] - 30, 130, rows[0] - 16), NIGHT, 12) > 0.9 and \
-        shot.share((60, rows[-1] + 16, 130, rows[-1] + 30), NIGHT, 12) > 0.9
+    return any(shot.share((400, y, 460, y + 1), BAR_TRACK, 12) > 0.9 and
+               (shot.share((80, y, 120, y + 1), SUN, 30) > 0.9 or shot.share((84, y, 120, y + 1), BAR_TRACK, 12) > 0.9)
+               for y in range(560, HEIGHT - 40, 2))
 
 
 def band(rect, top, bottom):
@@ -613,7 +612,7 @@ def play(s):
     s.seed_save()
     s.start_game()
 
-    shot = s.wait_for("loading", "the loading screen", loading_shown, 15)
+    shot = s.wait_for("loading", "the loading screen", loading_shown, 15, interval=0.02)
     s.keep(shot, "loading")
     s.say("loading screen up")
 
