@@ -37,6 +37,7 @@
 #include "platform/replay/InputRecorder.h"
 #include "platform/replay/InputReplayer.h"
 #include "replay/Ghost.h"
+#include "replay/WatchAgain.h"
 #include "runner/Autoplay.h"
 #include "track/DailyRun.h"
 #include "track/WorldOrigin.h"
@@ -263,6 +264,8 @@ void installSystems(const AppOptions& options) {
   Culling::Install();
   // The world's origin follows the runner, between frames.
   game::WorldOrigin::Install();
+  // "How did I die?" counts its seconds in frames of play.
+  game::WatchAgain::Install();
   // A window opens the sound output after its first frame is on screen; the render benchmark
   // never does.
   AudioDevice::Install(/*silent=*/options.headless || options.silent, /*openLater=*/!options.headless);

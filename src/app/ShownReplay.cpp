@@ -10,6 +10,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "replay/WatchAgain.h"
 
 namespace rr::app {
 namespace {
@@ -17,6 +18,19 @@ namespace {
 // Runs the frames up to and with `last` unseen; false when the record's input failed.
 bool runUnseen(uint64_t last, const BeforeFrame& beforeFrame) {
   while (Time::frameCount() < last && !Engine::quitRequested()) {
+    if (beforeFrame() == FeedStep::Fail) return false;
+    Engine::Frame(Time::kFixedFrame);
+  }
+  return true;
+}
+
+// After a step that brought the game to stand still (a pause, its countdown): the frames whose
+// clock does not move run unseen, and the picture goes on with the first frame after them, so no
+// pause panel or frozen picture shows. Never past `last`, the crash: the moment after it is shown
+// as it is. Counts the frames that stood still.
+bool skipStandingStill(uint64_t last, const BeforeFrame& beforeFrame, uint64_t& still) {
+  while ((Time::timeScale() == 0 || Time::deltaTime() == 0) && Time::frameCount() < last && !Engine::quitRequested()) {
+    if (Time::deltaTime() == 0) ++still;  // the frame just run, which is never drawn
     if (beforeFrame() == FeedStep::Fail) return false;
     Engine::Frame(Time::kFixedFrame);
   }
@@ -46,6 +60,8 @@ int RunShownReplay(const AppOptions& options, const BeforeFrame& beforeFrame) {
     shown.width = Input::screenWidth();
     shown.height = Input::screenHeight();
     bool failed = false;
+    uint64_t standingStill = 0;
+    const uint64_t crash = to > from + game::WatchAgain::kFramesAfter ? to - game::WatchAgain::kFramesAfter : from;
     GameWindow window;
     if (const int opened = OpenGameWindow(shown, window); opened >= 0) return opened;
     const uint64_t pressesBefore = Input::blockedPresses();
@@ -57,9 +73,18 @@ int RunShownReplay(const AppOptions& options, const BeforeFrame& beforeFrame) {
             Engine::Quit();
           }
         },
-        nullptr, [&] { return Input::blockedPresses() != pressesBefore; });
+        nullptr,
+        [&] {
+          if (!skipStandingStill(crash, beforeFrame, standingStill)) {
+            failed = true;
+            return true;
+          }
+          return Input::blockedPresses() != pressesBefore;
+        });
     if (failed) return 2;
     if (code != 0) return code;
+    Log::Info("replay: shown up to frame " + std::to_string(Time::frameCount()) + ", " + std::to_string(standingStill) +
+              " frames of the game standing still played unseen");
   }
   Destroy(label);
   return runUnseen(end, beforeFrame) ? FinishRun(options, nullptr) : 2;

@@ -10,7 +10,9 @@ namespace game {
 
 class WatchAgain {
  public:
-  // What is shown: six seconds of play up to the crash and a moment after it, in frames.
+  // What is shown: six seconds of play up to the crash and a moment after it, in frames. The six
+  // seconds are of play: frames while the game stood still (paused, counting down to go on) do not
+  // count, and the replay runs them unseen.
   static constexpr uint64_t kFramesBefore = 6 * 60;
   static constexpr uint64_t kFramesAfter = 45;
 
@@ -26,6 +28,9 @@ class WatchAgain {
   // Whether this build can show a replay at all (a native desktop one can; the page cannot start
   // a second game). The button is drawn only then.
   static bool available();
+  // Notes at the start of every frame whether the game's clock moves in it: the six seconds are
+  // counted in those frames.
+  static void Install();
   // The frame of the crash that opened the revive offer.
   static void NoteCrash();
   // The button was tapped: asks for the span before the last crash. False when no run has crashed

@@ -306,4 +306,51 @@ TEST_F(RecordedLaunch, HowDidIDieShowsTheCrashAgainAndLeavesThePanelAsItWas) {
   EXPECT_EQ(revived["flow"]["checkthedie"].get<int>(), 1);
 }
 
+// A pause in the last seconds before the crash: "How did I die?" still shows six seconds of play,
+// reaching back past the pause by its length, and the replay in a window runs the frames in which
+// the game stood still unseen (no pause panel, no frozen picture, no countdown on the way).
+TEST_F(RecordedLaunch, HowDidIDieShowsSixSecondsOfPlayAndRunsAPauseInThemUnseen) {
+  {
+    auto save = rr::SqliteStore::Open(path("live"));
+    save->SetInt("key", 3);
+    save->SetInt("coinmuving", 1000000);  // the run ends on the score panel
+    save->SetInt("hd", 1);
+    save->Flush();
+  }
+  write("pause.txt", "wait 32\ntap-on btnplay\nwait 4\npress BtnPause\nwait 2\npress btnresume\nwait 12\n"
+                     "tap-on btnhowdidIdie\nframes 3\n");
+  const Result live = run("--headless --seed 3 --script " + path("pause.txt") + " --data-dir " + path("live") +
+                          " --record " + path("pause.rec"));
+  ASSERT_EQ(live.code, 0) << live.err;
+  uint64_t from = 0, to = 0;
+  {
+    std::ifstream log(path("live") + "/railrush.log");
+    const std::string asked = "replaying the last seconds: frames ";
+    for (std::string line; std::getline(log, line);)
+      if (const size_t at = line.find(asked); at != std::string::npos)
+        std::sscanf(line.c_str() + at + asked.size(), "%lu to %lu", &from, &to);
+  }
+  ASSERT_GT(to, from) << "the button asked for no replay";
+  const uint64_t crash = to - 45;
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const Result shown = run("--replay " + path("pause.rec") + " --show-frames " + std::to_string(from) + ":" +
+                           std::to_string(to) + " --data-dir " + path("shown"));
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(shown.code, 0) << shown.err;
+  uint64_t shownTo = 0, still = 0;
+  {
+    std::istringstream log(shown.out + shown.err);
+    const std::string done = "replay: shown up to frame ";
+    for (std::string line; std::getline(log, line);)
+      if (const size_t at = line.find(done); at != std::string::npos)
+        std::sscanf(line.c_str() + at + done.size(), "%lu, %lu", &shownTo, &still);
+  }
+  EXPECT_EQ(shownTo, to);
+  // The pause and its countdown lasted seconds, all of them in the span and none of them shown.
+  EXPECT_GT(still, 120u) << "frames " << from << " to " << to;
+  // What is shown before the crash is six seconds of play and the frame before them, to the frame.
+  EXPECT_EQ(crash - from + 1 - still, 6u * 60 + 1) << "frames " << from << " to " << to << ", " << still << " still";
+}
+
 }  // namespace
