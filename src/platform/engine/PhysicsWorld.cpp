@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PhysicsMemory.h"
 #include "platform/engine/PhysicsPairs.h"
+#include "platform/engine/RailBroadphase.h"
 #include "platform/engine/Rigidbody.h"
 
 namespace rr {
@@ -106,6 +107,11 @@ ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
     if (b->parts.size() == 1) return b->parts[0];
   }
   return nullptr;
+}
+
+// Bodies and the triggers that travel with them; everything else in the broadphase rests.
+bool travelsWithBody(const btBroadphaseProxy* proxy) {
+  return movingBodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
 }
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -353,7 +359,7 @@ btDefaultCollisionConstructionInfo collisionPools() {
 struct WorldState {
   btDefaultCollisionConfiguration config{collisionPools()};
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  RailBroadphase broadphase{&travelsWithBody};
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   RailDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
