@@ -1,5 +1,7 @@
 #include "platform/engine/RailBroadphase.h"
 
+#include <initializer_list>
+
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
 namespace rr {
@@ -45,14 +47,17 @@ void RailBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispat
 
 void RailBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                              btDispatcher* dispatcher) {
-  auto* p = static_cast<btDbvtProxy*>(proxy);
-  if (m_deferedcollide || travels_(p)) return btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-  moveResting(*p, aabbMin, aabbMax);
+  if (m_deferedcollide) return btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  auto& p = *static_cast<btDbvtProxy*>(proxy);
+  if (!move(p, aabbMin, aabbMax)) return;
+  m_needcleanup = true;
+  if (travels_(&p)) pairTravelling(p);
+  else pairWithTravelling(p);
 }
 
-// The stock move, step for step (the trees must come out the same, node for node), with the
-// collide replaced.
-void RailBroadphase::moveResting(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+// The stock move, step for step (the trees must come out the same, node for node). Whether the
+// proxy was sorted anew, and so must be collided.
+bool RailBroadphase::move(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
   ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
   bool docollide = false;
   if (proxy.stage == STAGECOUNT) {  // resting: back into the tree of moving proxies
@@ -82,9 +87,32 @@ void RailBroadphase::moveResting(btDbvtProxy& proxy, const btVector3& aabbMin, c
   proxy.m_aabbMax = aabbMax;
   proxy.stage = m_stageCurrent;
   listAppend(&proxy, m_stageRoots[m_stageCurrent]);
-  if (docollide) {
-    m_needcleanup = true;
-    pairWithTravelling(proxy);
+  return docollide;
+}
+
+// The stock collide of a moved travelling proxy: the walk of the fixed tree, then of the moving
+// tree, meeting every leaf whose bounds meet its own in the same order, and counting each. A pair
+// already listed is left as it is without asking the filter (it said yes when the pair was made,
+// and its answer never changes while both proxies live).
+void RailBroadphase::pairTravelling(btDbvtProxy& proxy) {
+  const btDbvtNode* leaf = proxy.leaf;
+  for (const btDbvtNode* root : {m_sets[FIXED_SET].m_root, m_sets[DYNAMIC_SET].m_root}) {
+    if (!root) continue;
+    stack_.resize(0);
+    stack_.push_back(root);
+    while (stack_.size() > 0) {
+      const btDbvtNode* n = stack_[stack_.size() - 1];
+      stack_.pop_back();
+      if (n == leaf || !Intersect(n->volume, leaf->volume)) continue;
+      if (n->isinternal()) {
+        stack_.push_back(n->childs[0]);
+        stack_.push_back(n->childs[1]);
+        continue;
+      }
+      auto* other = static_cast<btBroadphaseProxy*>(n->data);
+      if (!m_paircache->findPair(other, &proxy)) m_paircache->addOverlappingPair(other, &proxy);
+      ++m_newpairs;
+    }
   }
 }
 
@@ -110,7 +138,8 @@ void RailBroadphase::pairWithTravelling(btDbvtProxy& proxy) {
     hits_[at] = other;
   }
   const int counted = m_newpairs;
-  for (int i = 0; i < hits_.size(); ++i) m_paircache->addOverlappingPair(hits_[i], &proxy);
+  for (int i = 0; i < hits_.size(); ++i)
+    if (!m_paircache->findPair(hits_[i], &proxy)) m_paircache->addOverlappingPair(hits_[i], &proxy);
   // The walk would count every overlap it met, static or not; only while that count is below
   // the number of pairs does it change the clean-up.
   const int pairs = m_paircache->getNumOverlappingPairs();

@@ -6,7 +6,8 @@
 // both whole trees, to find pairs that the filter then throws away. Here a moved static proxy
 // is checked against the travelling proxies alone, and the pairs it makes are added in the very
 // order the tree walk would have added them, so the pair list, and with it the contacts and the
-// solver's results, stay exactly as with the stock broadphase.
+// solver's results, stay exactly as with the stock broadphase. A moved travelling proxy walks
+// both trees as the stock one does, but looks its pairs up before asking the filter.
 //
 // The stock broadphase also counts every overlap it meets in a step, static ones included, and
 // that count decides how much of the pair list its clean-up looks at. The count is kept exact as
@@ -34,7 +35,8 @@ class RailBroadphase final : public btDbvtBroadphase {
   int travellingCount() const { return travelling_.size(); }
 
  private:
-  void moveResting(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax);
+  bool move(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax);
+  void pairTravelling(btDbvtProxy& proxy);
   void pairWithTravelling(btDbvtProxy& proxy);
   void countOverlaps(const btDbvtNode* root, const btDbvtNode* leaf, int upTo);
   static bool walksFirst(const btDbvtNode* a, const btDbvtNode* b);
