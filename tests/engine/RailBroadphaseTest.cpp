@@ -47,6 +47,9 @@ class Twins {
     configure(stock_, filter_);
     configure(ours_, filter_);
   }
+  ~Twins() {
+    while (!things_.empty()) remove(things_.size() - 1);
+  }
 
   Thing& add(bool travelling, const btVector3& centre, const btVector3& half) {
     things_.push_back(std::make_unique<Thing>());
