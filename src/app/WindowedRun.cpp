@@ -19,6 +19,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LastSecondsReplay.h"
 #include "app/RunStats.h"
+#include "platform/engine/DriverHeap.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -130,6 +131,8 @@ int OpenGameWindow(const AppOptions& options, GameWindow& out) {
     config.resizable = false;
     config.title = "Rail Rush replay";
   }
+  // The driver's per-frame blocks stay in the heap from the first frame on.
+  DriverHeap::KeepFreedTop();
   Window& window = out.window;
   std::string error;
   Window::OpenResult opened = window.Open(config, error);
