@@ -49,10 +49,11 @@ void RailBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
                              btDispatcher* dispatcher) {
   if (m_deferedcollide) return btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
   auto& p = *static_cast<btDbvtProxy*>(proxy);
+  ATTRIBUTE_ALIGNED16(btDbvtVolume) before = p.leaf->volume;
   if (!move(p, aabbMin, aabbMax)) return;
   m_needcleanup = true;
-  if (travels_(&p)) pairTravelling(p);
-  else pairWithTravelling(p);
+  if (travels_(&p)) pairTravelling(p, before);
+  else pairWithTravelling(p, before);
 }
 
 // The stock move, step for step (the trees must come out the same, node for node). Whether the
@@ -94,7 +95,11 @@ bool RailBroadphase::move(btDbvtProxy& proxy, const btVector3& aabbMin, const bt
 // tree, meeting every leaf whose bounds meet its own in the same order, and counting each. A pair
 // already listed is left as it is without asking the filter (it said yes when the pair was made,
 // and its answer never changes while both proxies live).
-void RailBroadphase::pairTravelling(btDbvtProxy& proxy) {
+//
+// A leaf that met the proxy's bounds before this move needs no look-up at all: whenever bounds
+// grow or move, the stock broadphase collides them at once, so two proxies whose bounds meet are
+// always paired (or refused by the filter), and the clean-up only drops pairs whose bounds part.
+void RailBroadphase::pairTravelling(btDbvtProxy& proxy, const btDbvtVolume& before) {
   const btDbvtNode* leaf = proxy.leaf;
   for (const btDbvtNode* root : {m_sets[FIXED_SET].m_root, m_sets[DYNAMIC_SET].m_root}) {
     if (!root) continue;
@@ -109,16 +114,17 @@ void RailBroadphase::pairTravelling(btDbvtProxy& proxy) {
         stack_.push_back(n->childs[1]);
         continue;
       }
+      ++m_newpairs;
+      if (Intersect(n->volume, before)) continue;
       auto* other = static_cast<btBroadphaseProxy*>(n->data);
       if (!m_paircache->findPair(other, &proxy)) m_paircache->addOverlappingPair(other, &proxy);
-      ++m_newpairs;
     }
   }
 }
 
 // What the stock collide of a moved proxy against the fixed tree, then the moving tree, adds:
 // its pairs with the travelling proxies its bounds meet, in the order of that walk.
-void RailBroadphase::pairWithTravelling(btDbvtProxy& proxy) {
+void RailBroadphase::pairWithTravelling(btDbvtProxy& proxy, const btDbvtVolume& before) {
   const btDbvtNode* leaf = proxy.leaf;
   hits_.resize(0);
   for (int i = 0; i < travelling_.size(); ++i) {
@@ -139,7 +145,8 @@ void RailBroadphase::pairWithTravelling(btDbvtProxy& proxy) {
   }
   const int counted = m_newpairs;
   for (int i = 0; i < hits_.size(); ++i)
-    if (!m_paircache->findPair(hits_[i], &proxy)) m_paircache->addOverlappingPair(hits_[i], &proxy);
+    if (!Intersect(hits_[i]->leaf->volume, before) && !m_paircache->findPair(hits_[i], &proxy))
+      m_paircache->addOverlappingPair(hits_[i], &proxy);
   // The walk would count every overlap it met, static or not; only while that count is below
   // the number of pairs does it change the clean-up.
   const int pairs = m_paircache->getNumOverlappingPairs();

@@ -36,8 +36,8 @@ class RailBroadphase final : public btDbvtBroadphase {
 
  private:
   bool move(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax);
-  void pairTravelling(btDbvtProxy& proxy);
-  void pairWithTravelling(btDbvtProxy& proxy);
+  void pairTravelling(btDbvtProxy& proxy, const btDbvtVolume& before);
+  void pairWithTravelling(btDbvtProxy& proxy, const btDbvtVolume& before);
   void countOverlaps(const btDbvtNode* root, const btDbvtNode* leaf, int upTo);
   static bool walksFirst(const btDbvtNode* a, const btDbvtNode* b);
 
