@@ -170,38 +170,42 @@ void Autoplay::drive() {
   // ramp) the roofs are the level to read the lanes at.
   const float feet = p.y - kFeetBelow;
   bool onTop = feet > kRoofLevel - 0.3f;
-  mapTrack(p, !flying && onTop);
   int current = 0;
   for (int i = 1; i < 3; ++i)
     if (std::fabs(p.x - kLaneX[i]) < std::fabs(p.x - kLaneX[current])) current = i;
-  // Coming down from far above (a flight just ended), the runner lands on a roof only if there is
-  // one beneath it; else it is the ground ahead that matters.
-  if (onTop && feet > kRoofLevel + kWellAbove && !(cells_[current][kRunnerCell] & (kRoof | kRamp))) onTop = false;
-  const float base = !flying && onTop ? kRoofLevel : kGroundTop;
-  countCoins(base, p.z, flying);
-  plan();
 
   rollHold_ -= rr::Time::deltaTime();
   if (cooldown_ > 0) {
     --cooldown_;
+    return leaveUnread(p, !flying && onTop);
+  }
+  // A jump or a roll in the middle of a lane change would stop it dead, and so would another
+  // lane change: every move waits for a settled runner. In flight the only move is the one for
+  // the landing. Until a move may go, the track ahead is not worth reading.
+  const bool settled = std::fabs(v.x) < 0.5f && std::fabs(p.x - kLaneX[current]) < 0.15f;
+  const bool comingDown = feet > kRoofLevel + kWellAbove && v.y < -kFalling;
+  if (!settled || (flying && !comingDown)) return leaveUnread(p, !flying && onTop);
+  mapTrack(p, !flying && onTop);
+  plan();
+  // Coming down from far above (a flight just ended), the runner lands on a roof only if there is
+  // one beneath it; else it is the ground ahead that matters.
+  if (onTop && feet > kRoofLevel + kWellAbove && !(cells_[current][kRunnerCell] & (kRoof | kRamp))) onTop = false;
+  const float base = !flying && onTop ? kRoofLevel : kGroundTop;
+
+  // Coming down from a flight (the jetpack's flag stays up until the landing): over to the lane
+  // that is best to land in.
+  if (comingDown) {
+    const int target = landingLane(current, feet, -v.y);
+    if (target > current) swipe(3);
+    else if (target < current) swipe(2);
     return;
   }
   const Lane& here = lanes_[current];
   const unsigned char at = cells_[current][kRunnerCell] | cells_[current][kRunnerCell + 1];
   const int level = onTop || (at & (kRoof | kRamp)) ? 1 : 0;
 
-  // A jump or a roll in the middle of a lane change would stop it dead.
-  const bool settled = std::fabs(v.x) < 0.5f && std::fabs(p.x - kLaneX[current]) < 0.15f;
-  // Coming down from a flight (the jetpack's flag stays up until the landing): over to the lane
-  // that is best to land in.
-  if (settled && feet > kRoofLevel + kWellAbove && v.y < -kFalling) {
-    const int target = landingLane(current, feet, -v.y);
-    if (target > current) swipe(3);
-    else if (target < current) swipe(2);
-    return;
-  }
   // At the edge of a roof, over the gap when that gets further than dropping down.
-  if (!flying && settled && onTop && runner.alowjupm && std::fabs(v.y) < 0.5f) {
+  if (onTop && runner.alowjupm && std::fabs(v.y) < 0.5f) {
     int edge = kRunnerCell + 1;
     while (edge < kRunnerCell + 3 && (cells_[current][edge] & (kRoof | kRamp))) ++edge;
     if (edge < kRunnerCell + 3 && !(cells_[current][edge] & (kRoof | kRamp))) {
@@ -212,7 +216,7 @@ void Autoplay::drive() {
     }
   }
   // Never on a ramp: gravity is off there, and a jump would carry the runner far past the roofs.
-  if (!flying && settled && level == 0) {
+  if (level == 0) {
     // The barriers by time to reach them: a jump carries over for about half a second, a roll
     // holds the runner low for half a second.
     const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
@@ -230,7 +234,8 @@ void Autoplay::drive() {
       return swipe(1);
     }
   }
-  if (!settled || flying) return;
+  // The coins count only between lanes that both run clear to the end of the map.
+  if (forward(level, current, kRunnerCell, true) >= kCells) countCoins(base, p.z, false);
   const int target = chooseLane(current, level, onTop);
   if (target > current) swipe(3);
   else if (target < current) swipe(2);
@@ -284,18 +289,7 @@ void Autoplay::readTrack(const rr::Vec3& at, float base) {
     // The runner's own lane is looked down from just in front of it; the others from behind it,
     // so that a train already alongside is seen by its front.
     readLane(lanes_[i], kLaneX[i], base, at.z, i == current ? 0.6f : -kBehind);
-    lanes_[i].sideClear = std::abs(i - current) == 1 && sideClear(at, base, kLaneX[i] > at.x ? 1.0f : -1.0f);
   }
-}
-
-// Straight across from the runner toward the next lane, at a few points along its way.
-bool Autoplay::sideClear(const rr::Vec3& at, float base, float dir) {
-  for (const float dz : {-1.2f, 1.5f})
-    for (const float h : {kLowRay, kMidRay}) {
-      rr::RaycastHit hit;
-      if (rr::PhysicsWorld::Raycast({at.x + dir * 0.55f, base + h, at.z + dz}, {dir, 0, 0}, 2.3f, hit)) return false;
-    }
-  return true;
 }
 
 void Autoplay::readLane(Lane& lane, float x, float base, float z, float from) {
@@ -350,13 +344,39 @@ void Autoplay::mark(int lane, float z0, float z1, unsigned char flags) {
   for (int c = a; c <= b; ++c) cells_[lane][c] |= flags;
 }
 
+// A pattern's obstacle this near the map is one it reads.
+bool Autoplay::nearMap(float z, float origin) { return !(z < origin - 10 || z > origin + kCells + 50); }
+
+bool Autoplay::readsByRays(float z, bool high, bool laidOut) { return !high && (!laidOut || z < kOpening); }
+
+bool Autoplay::laidOutNear(float origin) {
+  const Makesupway* track = Makesupway::makemap;
+  if (!track) return false;
+  for (int n = 1; n <= kPatternCount; ++n) {
+    const Makesupway::ObjectList* pool = const_cast<Makesupway*>(track)->pool(n);
+    if (!pool) continue;
+    for (const auto& ref : *pool) {
+      const rr::GameObject* o = ref.get();
+      if (o && o->activeInHierarchy() && nearMap(o->transform().position().z, origin)) return true;
+    }
+  }
+  return false;
+}
+
+// The rays that read the lanes pick up whatever the game moved so far this frame (see
+// PhysicsWorld::SyncMoved). A frame that leaves the map unread picks the moves up at the same point
+// all the same, so the world sorts them as on a frame that reads it, and runs replay as before.
+void Autoplay::leaveUnread(const rr::Vec3& at, bool high) {
+  if (high) return;
+  if (readsByRays(at.z, high, at.z < kOpening || laidOutNear(at.z - kRunnerCell))) rr::PhysicsWorld::SyncMoved();
+}
+
 // What lies ahead, from the obstacles the track has laid out and from what the rays saw.
 void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
   origin_ = at.z - kRunnerCell;
   for (auto& lane : cells_) lane.fill(0);
   for (auto& gap : poles_) gap.fill(0);
   const float speed = std::fmax(Playermuving::speedmuving, 1.0f);
-  const float far = origin_ + kCells;
   bool laidOut = false;  // the patterns' obstacles are about: they are the whole story
   if (const Makesupway* track = Makesupway::makemap) {
     for (int n = 1; n <= kPatternCount; ++n) {
@@ -366,7 +386,7 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
         const rr::GameObject* o = ref.get();
         if (!o || !o->activeInHierarchy()) continue;
         const rr::Vec3 q = o->transform().position();
-        if (q.z < origin_ - 10 || q.z > far + 50) continue;
+        if (!nearMap(q.z, origin_)) continue;
         const std::string& name = o->name();
         laidOut = true;
         const int lane = static_cast<int>(std::lround(q.x / 2.5f)) + 1;
@@ -414,7 +434,7 @@ void Autoplay::mapTrack(const rr::Vec3& at, bool high) {
   // opening stretch, or anything else when no pattern is about. Up on the roofs, and once the
   // patterns take over, the rays would add nothing but their cost.
   for (Lane& lane : lanes_) lane = Lane{};
-  if (!high && (!laidOut || at.z < kOpening)) {
+  if (readsByRays(at.z, high, laidOut)) {
     readTrack(at, kGroundTop);
     for (int i = 0; i < 3; ++i) {
       const Lane& l = lanes_[i];

@@ -45,7 +45,6 @@ class Autoplay : public rr::Component {
     float roll = 1e9f;   // the nearest high obstacle (roll under it)
     float ramp = 1e9f;   // a ramp up onto a train
     int coins = 0;       // coins within easy reach ahead
-    bool sideClear = true;  // nothing beside the runner in this lane: a lane change may go there
     bool oncoming = false;  // the wall is an oncoming train
   };
   const std::array<Lane, 3>& lanes() const { return lanes_; }
@@ -55,13 +54,16 @@ class Autoplay : public rr::Component {
   void betweenRuns();
   void readTrack(const rr::Vec3& at, float base);
   void readLane(Lane& lane, float x, float base, float z, float from);
-  static bool sideClear(const rr::Vec3& at, float base, float dir);
   void countCoins(float base, float z, bool flying);
   // The plan: the stretch ahead as cells one unit long, what each cell of each lane holds, and
   // how far the runner gets from each cell, lane and level by the best moves from there.
   static constexpr int kCells = 72;
   static constexpr int kRunnerCell = 2;  // cells behind the runner, for what is already alongside
   void mapTrack(const rr::Vec3& at, bool high);
+  static bool nearMap(float z, float origin);
+  static bool readsByRays(float z, bool high, bool laidOut);
+  static bool laidOutNear(float origin);
+  static void leaveUnread(const rr::Vec3& at, bool high);
   void mark(int lane, float z0, float z1, unsigned char flags);
   void markOncoming(int lane, const rr::GameObject& train, float runnerZ, float speed);
   void plan();

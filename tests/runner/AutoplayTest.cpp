@@ -35,7 +35,6 @@ TEST_F(AutoplayReads, ATrainIsAWallABarrierIsAJumpOrARoll) {
   EXPECT_GT(lanes[0].roll, 60);
   EXPECT_NEAR(lanes[2].roll, 30, 1.0f);
   EXPECT_GT(lanes[2].jump, 60);
-  EXPECT_TRUE(lanes[0].sideClear && lanes[2].sideClear);
 
   // Left alone it runs the middle lane into the train; the bot steps aside and comes through.
   for (int i = 0; i < 60 * 6 && Playermuving::isplay; ++i) Frames(1);

@@ -888,6 +888,10 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   return true;
 }
 
+void PhysicsWorld::SyncMoved() {
+  if (g_world) syncMoved();
+}
+
 GameObject* PhysicsWorld::DispatchClick(const Vec3& origin, const Vec3& direction, float maxDistance) {
   RaycastHit hit;
   if (!Raycast(origin, direction, maxDistance, hit, true)) return nullptr;

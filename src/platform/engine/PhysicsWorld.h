@@ -61,6 +61,12 @@ class PhysicsWorld {
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                       bool hitTriggers = false);
 
+  // Brings the world up to the transforms the game moved so far, as every ray does first. When
+  // moves are picked up decides how the broadphase sorts them, and with it the order in which
+  // pairs are found: code that stops casting rays on a frame keeps the run the same by calling
+  // this where its first ray would have gone.
+  static void SyncMoved();
+
   // A pointer press along this ray: the nearest collider it meets (triggers included) has its
   // object's enabled components told OnMouseDown. Returns that object, or null.
   static GameObject* DispatchClick(const Vec3& origin, const Vec3& direction, float maxDistance = kClickDistance);
