@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -54,17 +58,12 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 
 LastSecondsReplay::LastSecondsReplay(std::string program, std::string workDir, bool headless)
     : program_(std::move(program)), workDir_(std::move(workDir)), headless_(headless) {
+#if defined(__EMSCRIPTEN__)
+  // The page's data directory is copied to IndexedDB: its scratch files stay in memory.
+  workDir_.clear();
+#endif
   if (workDir_.empty())
     workDir_ = (std::filesystem::temp_directory_path() / ("railrush-replay-" + std::to_string(::getpid()))).string();
-}
-
-LastSecondsReplay::~LastSecondsReplay() {
-  if (child_ <= 0) return;
-  // The game is leaving while a replay shows: the replay goes with it.
-  ::kill(child_, SIGTERM);
-  int status = 0;
-  ::waitpid(child_, &status, 0);
-  Input::SetLiveInputBlocked(false);
 }
 
 LastSecondsReplay::LastSecondsReplay(ForAReplay) : headless_(true), answersOnly_(true) {}
@@ -77,19 +76,30 @@ std::string LastSecondsReplay::ThisProgram() {
 
 std::string LastSecondsReplay::path(const char* name) const { return (std::filesystem::path(workDir_) / name).string(); }
 
+std::vector<std::string> LastSecondsReplay::arguments(const std::string& record, const std::string& stateOut,
+                                                      uint64_t from, uint64_t to) {
+  std::vector<std::string> args = {"--replay", record, "--show-frames", std::to_string(from) + ":" + std::to_string(to),
+                                   "--state-out", stateOut};
+  // The second game talks to no service: its adverts, scores and the studio's other titles were
+  // the live game's, and a replay reports nothing.
+  for (const std::string_view key : Settings::AddressKeys()) args.insert(args.end(), {"--set", std::string(key) + "="});
+  // It smooths its picture as this game does (the record holds only what shapes play).
+  const int samples = Settings::Current().msaaSamples;
+  args.insert(args.end(), {"--set", "msaa_samples=" + (samples == Settings::kAutoSamples ? std::string("auto")
+                                                                                          : std::to_string(samples))});
+  return args;
+}
+
 bool LastSecondsReplay::StartAsked(const Window* window) {
   const std::optional<game::WatchAgain::Span> asked = game::WatchAgain::TakeRequest();
-  if (!asked || child_ > 0) return false;
+  if (!asked || running_) return false;
   if (answersOnly_) {
     game::WatchAgain::Ended(/*shown=*/true);
     return false;
   }
-  const auto refuse = [](const std::string& why) {
-    Log::Warning("cannot replay the last seconds: " + why);
-    game::WatchAgain::Ended(/*shown=*/false);
-    return false;
-  };
+#if !defined(__EMSCRIPTEN__)
   if (program_.empty()) return refuse("the game's program cannot be found");
+#endif
   if (!InputRecorder::recording()) return refuse("this launch is not recorded");
   const RunRecord record = InputRecorder::RecordUntilNow();
   const uint64_t to = std::min<uint64_t>(asked->to, record.endFrame);
@@ -98,13 +108,72 @@ bool LastSecondsReplay::StartAsked(const Window* window) {
   if (!writeFile(path("watch-again.rec"), record.Encode())) return refuse("cannot write " + path("watch-again.rec"));
   std::filesystem::remove(path("watch-again-state.json"), made);
   liveState_ = comparable(StateDump::Line());
+  if (!launch(asked->from, to, window)) return false;
+  running_ = true;
+  ++started_;
+  // Nothing reaches this game while the replay is on: a tap there skips the replay, not a button here.
+  Input::SetLiveInputBlocked(true);
+  Log::Info("after frame " + std::to_string(record.endFrame) + ", replaying the last seconds: frames " + std::to_string(asked->from) + " to " + std::to_string(to) +
+            " of " + std::to_string(record.endFrame));
+#if !defined(__EMSCRIPTEN__)
+  if (headless_ || !window) {
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    finishProcess(status);
+  }
+#endif
+  return true;
+}
 
-  std::vector<std::string> args = {program_,           "--replay",     path("watch-again.rec"), "--show-frames",
-                                   std::to_string(asked->from) + ":" + std::to_string(to), "--state-out",
-                                   path("watch-again-state.json")};
-  // The second game talks to no service: its adverts, scores and the studio's other titles were
-  // the live game's, and a replay reports nothing.
-  for (const std::string_view key : Settings::AddressKeys()) args.insert(args.end(), {"--set", std::string(key) + "="});
+bool LastSecondsReplay::refuse(const std::string& why) {
+  Log::Warning("cannot replay the last seconds: " + why);
+  game::WatchAgain::Ended(/*shown=*/false);
+  return false;
+}
+
+#if defined(__EMSCRIPTEN__)
+
+// The page shows the replay in a second copy of itself, in a frame laid over the canvas, with the
+// record in that copy's own memory files (the shell's rrShowReplay): the page holds the scratch
+// files here, and the shell writes the replay's end state beside them when it has ended.
+bool LastSecondsReplay::launch(uint64_t from, uint64_t to, const Window* window) {
+  // The game under node has no page to lay a replay over.
+  if (headless_ || !window) return refuse("a game without a page cannot show a replay");
+  static constexpr const char* kRecord = "/replay/watch-again.rec";
+  static constexpr const char* kState = "/replay/watch-again-state.json";
+  const nlohmann::json ask = {{"record", path("watch-again.rec")}, {"state", path("watch-again-state.json")},
+                              {"replayRecord", kRecord}, {"replayState", kState},
+                              {"args", arguments(kRecord, kState, from, to)}};
+  const std::string text = ask.dump();
+  const int started = EM_ASM_INT(
+      {
+        if (typeof Module.rrShowReplay !== "function") return 0;
+        return Module.rrShowReplay(UTF8ToString($0)) ? 1 : 0;
+      },
+      text.c_str());
+  if (!started) return refuse("this page cannot show a replay");
+  return true;
+}
+
+bool LastSecondsReplay::showing() {
+  if (!running_) return false;
+  // The shell's word on the replay: still on, its exit code, or -1 when it could not run.
+  const int outcome = EM_ASM_INT({
+    const outcome = Module.rrReplayOutcome;
+    return typeof outcome === "number" ? outcome : -2;
+  });
+  if (outcome == -2) return true;
+  finish(outcome == 0, outcome);
+  return false;
+}
+
+LastSecondsReplay::~LastSecondsReplay() = default;
+
+#else
+
+bool LastSecondsReplay::launch(uint64_t from, uint64_t to, const Window* window) {
+  std::vector<std::string> args = arguments(path("watch-again.rec"), path("watch-again-state.json"), from, to);
+  args.insert(args.begin(), program_);
   if (headless_ || !window) {
     args.push_back("--headless");
   } else {
@@ -126,34 +195,44 @@ bool LastSecondsReplay::StartAsked(const Window* window) {
     child_ = -1;
     return refuse("cannot start " + program_ + ": " + std::strerror(failed));
   }
-  ++started_;
-  // Nothing reaches this game while the replay is on: a tap there skips the replay, not a button here.
-  Input::SetLiveInputBlocked(true);
-  Log::Info("after frame " + std::to_string(record.endFrame) + ", replaying the last seconds: frames " + std::to_string(asked->from) + " to " + std::to_string(to) +
-            " of " + std::to_string(record.endFrame));
-  if (headless_ || !window) {
-    int status = 0;
-    ::waitpid(child_, &status, 0);
-    finish(status);
-  }
   return true;
 }
 
 bool LastSecondsReplay::showing() {
-  if (child_ <= 0) return false;
+  if (!running_) return false;
   int status = 0;
   if (::waitpid(child_, &status, WNOHANG) == 0) return true;
-  finish(status);
+  finishProcess(status);
   return false;
 }
 
-void LastSecondsReplay::finish(int status) {
+void LastSecondsReplay::finishProcess(int status) {
   child_ = -1;
+  finish(WIFEXITED(status) && WEXITSTATUS(status) == 0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+LastSecondsReplay::~LastSecondsReplay() {
+  if (child_ <= 0) return;
+  // The game is leaving while a replay shows: the replay goes with it.
+  ::kill(child_, SIGTERM);
+  int status = 0;
+  ::waitpid(child_, &status, 0);
   Input::SetLiveInputBlocked(false);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    Log::Warning("the replay of the last seconds failed (exit " +
-                 std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "); its output is in " +
-                 path("watch-again.log"));
+}
+
+#endif
+
+void LastSecondsReplay::finish(bool ran, int exitCode) {
+  running_ = false;
+  Input::SetLiveInputBlocked(false);
+  if (!ran) {
+#if defined(__EMSCRIPTEN__)
+    const char* output = "the page's console";
+#else
+    const std::string output = path("watch-again.log");
+#endif
+    Log::Warning("the replay of the last seconds failed (exit " + std::to_string(exitCode) + "); its output is in " +
+                 output);
     game::WatchAgain::Ended(/*shown=*/false);
     return;
   }

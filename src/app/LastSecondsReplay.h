@@ -7,8 +7,10 @@
 // game takes no step and no input meanwhile, so its panel, its score, its coins, its revive offer
 // and its save stay as they were, and nothing is saved, paid or counted twice. When the replay
 // ends, its final state is checked against this game's: the same crash, the same world.
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace rr {
 class Window;
@@ -43,12 +45,22 @@ class LastSecondsReplay {
   int matched() const { return matched_; }
 
  private:
-  void finish(int status);
+  // What the second game is told: the record and where its end state goes, the span, no service.
+  static std::vector<std::string> arguments(const std::string& record, const std::string& stateOut, uint64_t from,
+                                            uint64_t to);
+  // Starts the second game (a process, or the page's frame); false (and the button told) when it
+  // cannot start.
+  bool launch(uint64_t from, uint64_t to, const Window* window);
+  bool refuse(const std::string& why);
+  void finishProcess(int status);
+  // The replay has ended: `ran` when it played to its end and wrote its state.
+  void finish(bool ran, int exitCode);
   std::string path(const char* name) const;
 
   std::string program_, workDir_;
   bool headless_;
   bool answersOnly_ = false;
+  bool running_ = false;
   pid_t child_ = -1;
   std::string liveState_;  // this game's state when the button was tapped
   int started_ = 0, matched_ = 0;

@@ -50,44 +50,50 @@ int RunShownReplay(const AppOptions& options, const BeforeFrame& beforeFrame) {
             std::to_string(static_cast<int>(forward * 1000 + 0.5)) + " ms");
 
   GameObject* label = &content::BuildReplayLabel();
-  if (options.headless) {
-    if (!runUnseen(to, beforeFrame)) return 2;
-  } else {
-    AppOptions shown = options;
-    shown.frames = static_cast<int64_t>(to);
-    shown.stateOut.clear();
-    shown.stats = false;
-    shown.width = Input::screenWidth();
-    shown.height = Input::screenHeight();
-    bool failed = false;
-    uint64_t standingStill = 0;
-    const uint64_t crash = to > from + game::WatchAgain::kFramesAfter ? to - game::WatchAgain::kFramesAfter : from;
-    GameWindow window;
-    if (const int opened = OpenGameWindow(shown, window); opened >= 0) return opened;
-    const uint64_t pressesBefore = Input::blockedPresses();
-    const int code = RunWindowed(
-        shown, window,
-        [&] {
-          if (beforeFrame() == FeedStep::Fail) {
-            failed = true;
-            Engine::Quit();
-          }
-        },
-        nullptr,
-        [&] {
-          if (!skipStandingStill(crash, beforeFrame, standingStill)) {
-            failed = true;
-            return true;
-          }
-          return Input::blockedPresses() != pressesBefore;
-        });
-    if (failed) return 2;
-    if (code != 0) return code;
-    Log::Info("replay: shown up to frame " + std::to_string(Time::frameCount()) + ", " + std::to_string(standingStill) +
-              " frames of the game standing still played unseen");
-  }
-  Destroy(label);
-  return runUnseen(end, beforeFrame) ? FinishRun(options, nullptr) : 2;
+  // After the shown frames: the rest of the record unseen, to the end state.
+  const auto playTheRest = [&options, &beforeFrame, label, end] {
+    Destroy(label);
+    return runUnseen(end, beforeFrame) ? FinishRun(options, nullptr) : 2;
+  };
+  if (options.headless) return runUnseen(to, beforeFrame) ? playTheRest() : 2;
+
+  AppOptions shown = options;
+  shown.frames = static_cast<int64_t>(to);
+  shown.stateOut.clear();
+  shown.stats = false;
+  shown.width = Input::screenWidth();
+  shown.height = Input::screenHeight();
+  // On the page these outlive this call, with the page's loop that shows the frames: its stack is
+  // never unwound.
+  bool failed = false;
+  uint64_t standingStill = 0;
+  const uint64_t crash = to > from + game::WatchAgain::kFramesAfter ? to - game::WatchAgain::kFramesAfter : from;
+  GameWindow window;
+  if (const int opened = OpenGameWindow(shown, window); opened >= 0) return opened;
+  const uint64_t pressesBefore = Input::blockedPresses();
+  return RunWindowed(
+      shown, window,
+      [&] {
+        if (beforeFrame() == FeedStep::Fail) {
+          failed = true;
+          Engine::Quit();
+        }
+      },
+      nullptr,
+      [&] {
+        if (!skipStandingStill(crash, beforeFrame, standingStill)) {
+          failed = true;
+          return true;
+        }
+        return Input::blockedPresses() != pressesBefore;
+      },
+      [&](int code) {
+        if (failed) return 2;
+        if (code != 0) return code;
+        Log::Info("replay: shown up to frame " + std::to_string(Time::frameCount()) + ", " +
+                  std::to_string(standingStill) + " frames of the game standing still played unseen");
+        return playTheRest();
+      });
 }
 
 }  // namespace rr::app

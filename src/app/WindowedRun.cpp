@@ -44,8 +44,10 @@ constexpr double kMaxFrameTime = 0.1;
 // 1/60 s gives one step a frame rather than now none, now two.
 constexpr double kDueSlack = 0.25;
 constexpr int kMaxStepsALoop = 6;
+#if !defined(__EMSCRIPTEN__)
 // How often the game redraws its held frame while a replay is shown over it.
 constexpr double kWaitingFrame = 0.1;
+#endif
 
 int stepsOwed(double& owed) {
   int steps = static_cast<int>(std::floor(owed / Time::kFixedFrame + kDueSlack));
@@ -161,7 +163,7 @@ int OpenGameWindow(const AppOptions& options, GameWindow& out) {
 }
 
 int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame,
-                LastSecondsReplay* watch, const std::function<bool()>& stop) {
+                LastSecondsReplay* watch, const std::function<bool()>& stop, const std::function<int(int)>& then) {
   const bool wantShot = !options.screenshotPath.empty() && options.screenshotAt.has_value();
   Window& window = game.window;
   Renderer& renderer = game.renderer;
@@ -188,10 +190,13 @@ int RunWindowed(const AppOptions& options, GameWindow& game, const std::function
       // The replay's window covers this one; this game holds still until it is over.
       last = frameStart;
       owed = 0;
+#if !defined(__EMSCRIPTEN__)
+      // A few frames a second are enough under the replay's window; the replay wants the cores. (The
+      // page's canvas keeps its last picture by itself, and the replay shares the page's thread.)
       renderer.Render(window.drawableWidth(), window.drawableHeight());
       window.Swap();
-      // A few frames a second are enough under the replay's window; the replay wants the cores.
       idle = kWaitingFrame;
+#endif
       return true;
     }
     target = Time::targetFrameRate();
@@ -248,7 +253,8 @@ int RunWindowed(const AppOptions& options, GameWindow& game, const std::function
   auto finish = [&] {
     stats.Stop();
     const int finished = FinishRun(options, options.stats ? &stats : nullptr);
-    return code ? code : finished;
+    const int ended = code ? code : finished;
+    return then ? then(ended) : ended;
   };
 #if defined(__EMSCRIPTEN__)
   // The browser calls for each frame when it is about to paint; this never returns, and what the
@@ -262,7 +268,8 @@ int RunWindowed(const AppOptions& options, GameWindow& game, const std::function
         Loop& l = *static_cast<Loop*>(arg);
         if (l.step()) return;
         emscripten_cancel_main_loop();
-        l.end();
+        const int code = l.end();
+        EM_ASM({ if (Module.rrRunEnded) Module.rrRunEnded($0); }, code);
       },
       &loop, 0, /*simulate_infinite_loop=*/1);
   return 0;

@@ -32,9 +32,12 @@ int OpenGameWindow(const AppOptions& options, GameWindow& out);
 // the exit code.
 // With `watch`, a replay of the last seconds asked between two steps starts there, and while it is
 // on the game takes no step (its frame stays on screen). `stop`, when given, ends the run once it
-// says so after a step.
+// says so after a step. `then`, when given, is what follows the windowed part: it takes the run's
+// exit code and gives the program's (on the page, whose loop outlives this call, it runs when the
+// loop ends, and the page's shell is told the final code).
 int RunWindowed(const AppOptions& options, GameWindow& game, const std::function<void()>& perFrame,
-                LastSecondsReplay* watch = nullptr, const std::function<bool()>& stop = {});
+                LastSecondsReplay* watch = nullptr, const std::function<bool()>& stop = {},
+                const std::function<int(int)>& then = {});
 
 // Renders the current state of the game (its main camera and the UI draw list) offscreen at
 // Input's screen size and saves it as a PNG. For headless runs that want a picture.

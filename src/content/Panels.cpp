@@ -212,7 +212,6 @@ void BuildScorePanel(GameObject& canvas, game::UImanager& ui) {
   auto& says = watch.gameObject().AddComponent<game::WatchAgainButton>();
   if (GameObject* caption = watch.gameObject().FindChild("btnhowdidIdie_caption"))
     says.caption = caption->GetComponent<rr::ui::Text>();
-  watch.gameObject().SetActive(game::WatchAgain::available());
   panel.SetActive(false);
 }
 

@@ -28,14 +28,6 @@ Asks& asks() {
 
 }  // namespace
 
-bool WatchAgain::available() {
-#if defined(__EMSCRIPTEN__)
-  return false;
-#else
-  return true;
-#endif
-}
-
 void WatchAgain::Install() {
   rr::Engine::AddFrameStartSystem([] {
     if (!(rr::Time::deltaTime() > 0)) return;
@@ -57,7 +49,7 @@ void WatchAgain::NoteCrash() {
 
 bool WatchAgain::Request() {
   const uint64_t crash = asks().crashFrame;
-  if (crash == 0 || !available() || asks().status == Status::Preparing) return false;
+  if (crash == 0 || asks().status == Status::Preparing) return false;
   Span span;
   span.from = asks().firstShown;
   span.to = crash + kFramesAfter;

@@ -25,9 +25,6 @@ class WatchAgain {
     uint64_t to = 0;    // the last frame shown
   };
 
-  // Whether this build can show a replay at all (a native desktop one can; the page cannot start
-  // a second game). The button is drawn only then.
-  static bool available();
   // Notes at the start of every frame whether the game's clock moves in it: the six seconds are
   // counted in those frames.
   static void Install();

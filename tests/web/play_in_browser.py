@@ -11,7 +11,15 @@ desktop window does, and the screens are checked with the window test's own colo
    4 right      a finger swipe to the right: the runner leaves the middle lane
    5 revive     no more moves: the train on the right ends the run; the revive offer shows
    6 new best   the offer runs out; the first run's score is a best
-   7 reload     the page is loaded again: the save read back from IndexedDB holds everything the
+   7 score      a tap goes on to the score panel and its HOW DID I DIE?
+   8 no replay  the page's replay cannot start (its frame's page is blocked): the button says
+                REPLAY FAILED, bright and tappable, and the panel takes taps again
+   9 watch      a tap on it tries again: the last seconds play over the canvas, moving, under the
+                red REPLAY band, while the game under them holds still (its state does not change);
+                a tap skips them, the frame goes, and the game goes on where it was: the score panel
+                and the whole state as before the tap (clocks aside), having checked that the
+                replay ended where the game is
+  10 reload     the page is loaded again: the save read back from IndexedDB holds everything the
                 game had committed before (the best score, the finished tutorial), and the menu
                 comes back without the tutorial's first run
 The console must show no error from the game, and WebGL 2 must have started.
@@ -21,6 +29,8 @@ The console must show no error from the game, and WebGL 2 must have started.
 
 import argparse
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
@@ -47,6 +57,18 @@ SEED = 7
 
 class StepFailed(Exception):
     pass
+
+
+# While set, the server answers the replay's page with an error, as a server that fails would.
+REFUSING_REPLAYS = threading.Event()
+
+
+class PageServer(serve.PageHandler):
+    def send_head(self):
+        if REFUSING_REPLAYS.is_set() and "replay=1" in self.path:
+            self.send_error(503, "the replay is not served now")
+            return None
+        return super().send_head()
 
 
 def new_best_shown(shot):
@@ -112,6 +134,12 @@ class Player:
     def __init__(self, browser, url, out):
         self.b, self.url, self.out = browser, url, out
         self.kept = 0
+        self.logged = []
+
+    def console(self):
+        """Every line the page has logged so far (the browser hands each one over once)."""
+        self.logged += self.b.console()
+        return self.logged
 
     def say(self, text):
         print(f"play: {text}", flush=True)
@@ -262,6 +290,40 @@ class Player:
     def go_on(self):
         self.b.run("Module.resumeMainLoop()")
 
+    def state(self):
+        return json.loads(self.b.run("return UTF8ToString(Module._rr_state_line())"))
+
+    def replay_frames(self):
+        return self.b.run("return document.querySelectorAll('iframe').length")
+
+
+# What moves on by itself while the game stands on a panel: its clocks, and the crashed runner's
+# body settling by hundredths of a millimetre a frame.
+CLOCKS = ("frame", "time", "unscaledTime")
+
+
+def differences(a, b, where="", tolerance=0.01):
+    """Where two states differ, clocks aside, a float by more than `tolerance`."""
+    if isinstance(a, dict) and isinstance(b, dict):
+        found = []
+        for key in sorted(set(a) | set(b)):
+            if not where and key in CLOCKS:
+                continue
+            found += differences(a.get(key), b.get(key), f"{where}.{key}" if where else key, tolerance)
+        return found
+    if isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
+        return [d for i, (x, y) in enumerate(zip(a, b)) for d in differences(x, y, f"{where}[{i}]", tolerance)]
+    if isinstance(a, float) and isinstance(b, float):
+        return [] if abs(a - b) <= tolerance else [where]
+    return [] if a == b else [where]
+
+
+def button_caption(shot, rect):
+    """The white of the button's caption, pixel by pixel, and how much of the button is its berry."""
+    x0, y0, x1, y1 = rect
+    white = bytes(1 if min(shot.px(x, y)) > 200 else 0 for y in range(y0, y1) for x in range(x0, x1))
+    return white, shot.share(rect, window.BERRY, 30)
+
 
 def play(p):
     p.b.open(p.url)
@@ -317,6 +379,16 @@ def play(p):
     p.keep(shot, "new-best")
     p.say("new best shown")
 
+    p.tap(270, 880)
+    shot = p.wait_for("score", "the score panel", window.score_shown, 15, act=p.close_advert)
+    time.sleep(2.5)  # the figures count up
+    shot = p.grab()
+    if not window.score_shown(shot):
+        raise StepFailed("step 'score': the score panel went away")
+    p.keep(shot, "score")
+    p.say("score panel up")
+    replay_fails_then_plays(p, shot)
+
     before = p.save()
     if not before:
         raise StepFailed("step 'new-best': no save in the page's files")
@@ -339,6 +411,57 @@ def play(p):
     return before, best_score
 
 
+def replay_fails_then_plays(p, panel):
+    """HOW DID I DIE? when the replay cannot start, then when it can."""
+    button = p.rect_of("btnhowdidIdie")
+    if not button:
+        raise StepFailed("step 'no replay': the score panel has no HOW DID I DIE? button")
+    caption, _ = button_caption(panel, button)
+    # The replay's frame loads the page again with ?replay=1: refused by the server, it cannot start.
+    REFUSING_REPLAYS.set()
+    p.tap_on("no replay", "btnhowdidIdie")
+    failed = p.wait_for("no replay", "REPLAY FAILED, tappable", lambda shot: (
+        p.replay_frames() == 0 and "btnhowdidIdie" in p.widgets() and button_caption(shot, button)[0] != caption
+        and button_caption(shot, button)[1] > 0.5), 20)
+    p.keep(failed, "replay-failed")
+    if not window.score_shown(failed):
+        raise StepFailed("step 'no replay': the score panel is not as it was")
+    p.say("the replay could not start: REPLAY FAILED on the button, the panel as it was")
+    REFUSING_REPLAYS.clear()
+
+    before = p.state()
+    p.tap_on("watch", "btnhowdidIdie")
+    shot = p.wait_for("watch", "the replay of the crash over the canvas", window.replay_shown, 60)
+    p.keep(shot, "replay")
+    held = p.state()
+    time.sleep(1.0)
+    later = p.grab()
+    still = p.state()
+    if not window.replay_shown(later) or later.rgb == shot.rgb:
+        later.save_png(os.path.join(p.out, "failed-replay.png"))
+        raise StepFailed("step 'watch': the replay does not play on")
+    if still != held:
+        raise StepFailed(f"step 'watch': the game under the replay moved on: {differences(held, still, tolerance=0)}")
+    p.say(f"the last seconds play again under REPLAY; the game holds still at frame {held['frame']}; tapping to skip")
+    p.tap(270, 400)
+    after = p.wait_for("watch", "the score panel after the replay", lambda shot: (
+        p.replay_frames() == 0 and window.score_shown(shot)), 30)
+    p.keep(after, "after-replay")
+    state = p.state()
+    changed = differences(before, state)
+    if changed:
+        raise StepFailed(f"step 'watch': the game is not as it was before the tap: {changed[:8]}")
+    # Going on where it was: the frames after the replay are those the panel has stood since, not
+    # the replay's length caught up at once.
+    went_on = state["frame"] - held["frame"]
+    if not 0 < went_on < 60 * 3:
+        raise StepFailed(f"step 'watch': the game stepped {went_on} frames on coming back from the replay")
+    console = " ".join(p.console())
+    if "the replay of the last seconds ended where this game is" not in console:
+        raise StepFailed("step 'watch': the game never said the replay ended where it is")
+    p.say(f"back on the score panel as it was; {went_on} frames since the replay ended where the game is")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
@@ -348,7 +471,7 @@ def main():
         sys.exit(f"no page in {args.page}: run make web first")
     os.makedirs(args.out, exist_ok=True)
     os.environ["RR_SERVE_QUIET"] = "1"
-    server = serve.make_server(args.page)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(PageServer, directory=args.page))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     # No smoothing: the software WebGL draws a multisampled frame four times slower.
     url = f"http://127.0.0.1:{server.server_address[1]}/?seed={SEED}&set=msaa_samples=0"
@@ -357,7 +480,7 @@ def main():
     try:
         p = Player(browser, url, args.out)
         play(p)
-        console = browser.console()
+        console = p.console()
         with open(os.path.join(args.out, "console.txt"), "w") as f:
             f.write("\n".join(console))
         if not any("WebGL" in line for line in console):
@@ -369,7 +492,7 @@ def main():
     except StepFailed as e:
         print(f"FAIL {e}")
         with open(os.path.join(args.out, "console.txt"), "w") as f:
-            f.write("\n".join(browser.console()))
+            f.write("\n".join(p.console()))
         print("0 passed, 1 failed")
         code = 1
     finally:

@@ -48,18 +48,6 @@ CASES = [(seed, 600, "autoplay") for seed in (1, 2, 3, 5, 7, 11, 13, 2024)] + [
     (5, 90, "script"),
 ]
 SECRET = "device_secret"
-# Buttons only the desktop build draws: the score panel's replay of the last seconds starts a second
-# copy of the game, which the page has no way to do.
-DESKTOP_ONLY_WIDGETS = {"btnhowdidIdie"}
-
-
-def comparable_state(text):
-    state = json.loads(text)
-    if isinstance(state.get("widgets"), list):
-        state["widgets"] = [w for w in state["widgets"] if w.get("name") not in DESKTOP_ONLY_WIDGETS]
-    return state
-
-
 def save_contents(data_dir):
     path = os.path.join(data_dir, "save.sqlite3")
     if not os.path.exists(path):
@@ -93,7 +81,7 @@ def check(case, native, wasm, work):
                              seconds, how, script)
     (native_state, native_save), (wasm_state, wasm_save) = results["native"], results["wasm"]
     faults = []
-    a, b = comparable_state(native_state), comparable_state(wasm_state)
+    a, b = json.loads(native_state), json.loads(wasm_state)
     if a != b:
         differing = sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k))
         faults.append(f"the final states differ in {', '.join(differing) or 'their text'}")
