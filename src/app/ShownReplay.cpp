@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdio>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "app/WindowedRun.h"
 #include "content/ReplayLabel.h"
 #include "platform/engine/Engine.h"
@@ -37,18 +41,8 @@ bool skipStandingStill(uint64_t last, const BeforeFrame& beforeFrame, uint64_t& 
   return true;
 }
 
-}  // namespace
-
-int RunShownReplay(const AppOptions& options, const BeforeFrame& beforeFrame) {
-  const uint64_t end = static_cast<uint64_t>(options.frames.value_or(0));
-  const uint64_t from = std::min(*options.showFrom, end), to = std::min(*options.showTo, end);
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point started = Clock::now();
-  if (!runUnseen(from > 0 ? from - 1 : 0, beforeFrame)) return 2;
-  const double forward = std::chrono::duration<double>(Clock::now() - started).count();
-  Log::Info("replay: " + std::to_string(Time::frameCount()) + " frames played unseen in " +
-            std::to_string(static_cast<int>(forward * 1000 + 0.5)) + " ms");
-
+// From the frame before the first shown one: the shown frames, then the rest unseen.
+int showAndPlayOn(const AppOptions& options, const BeforeFrame& beforeFrame, uint64_t from, uint64_t to, uint64_t end) {
   GameObject* label = &content::BuildReplayLabel();
   // After the shown frames: the rest of the record unseen, to the end state.
   const auto playTheRest = [&options, &beforeFrame, label, end] {
@@ -94,6 +88,68 @@ int RunShownReplay(const AppOptions& options, const BeforeFrame& beforeFrame) {
                   std::to_string(standingStill) + " frames of the game standing still played unseen");
         return playTheRest();
       });
+}
+
+void logFastForward(double seconds) {
+  Log::Info("replay: " + std::to_string(Time::frameCount()) + " frames played unseen in " +
+            std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + " ms");
+}
+
+#if defined(__EMSCRIPTEN__)
+// On the page the replay shares the page's thread: the frames before the shown ones run in slices
+// between the browser's frames, so that a long launch does not hang the page while they run.
+constexpr double kSliceMs = 25;
+
+struct FastForward {
+  const AppOptions* options;
+  const BeforeFrame* beforeFrame;
+  uint64_t from, to, end;
+  double startedMs;
+};
+
+void fastForwardSlice(void* arg) {
+  const FastForward& f = *static_cast<const FastForward*>(arg);
+  const uint64_t last = f.from > 0 ? f.from - 1 : 0;
+  const double until = emscripten_get_now() + kSliceMs;
+  bool failed = false;
+  while (Time::frameCount() < last && !Engine::quitRequested() && emscripten_get_now() < until) {
+    if ((*f.beforeFrame)() == FeedStep::Fail) {
+      failed = true;
+      break;
+    }
+    Engine::Frame(Time::kFixedFrame);
+  }
+  if (!failed && Time::frameCount() < last && !Engine::quitRequested()) return;
+  emscripten_cancel_main_loop();
+  int code = 2;
+  if (!failed) {
+    logFastForward((emscripten_get_now() - f.startedMs) / 1000);
+    // The shown frames start the page's next loop, and this returns only when they cannot.
+    code = showAndPlayOn(*f.options, *f.beforeFrame, f.from, f.to, f.end);
+  }
+  EM_ASM({ if (Module.rrRunEnded) Module.rrRunEnded($0); }, code);
+}
+#endif
+
+}  // namespace
+
+int RunShownReplay(const AppOptions& options, const BeforeFrame& beforeFrame) {
+  const uint64_t end = static_cast<uint64_t>(options.frames.value_or(0));
+  const uint64_t from = std::min(*options.showFrom, end), to = std::min(*options.showTo, end);
+#if defined(__EMSCRIPTEN__)
+  if (!options.headless) {
+    // Lives for the page's life, as the loop does (this call does not return).
+    static FastForward forward;
+    forward = {&options, &beforeFrame, from, to, end, emscripten_get_now()};
+    emscripten_set_main_loop_arg(fastForwardSlice, &forward, 0, /*simulate_infinite_loop=*/1);
+    return 0;
+  }
+#endif
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  if (!runUnseen(from > 0 ? from - 1 : 0, beforeFrame)) return 2;
+  logFastForward(std::chrono::duration<double>(Clock::now() - started).count());
+  return showAndPlayOn(options, beforeFrame, from, to, end);
 }
 
 }  // namespace rr::app

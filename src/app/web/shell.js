@@ -263,8 +263,8 @@ function replayFrame(canvas) {
       addRunDependency("record");
       taken = () => removeRunDependency("record");
     }],
-    print: (text) => console.log("replay: " + text),
-    printErr: (text) => console.warn("replay: " + text),
+    print: (text) => console.log("(replay) " + text),
+    printErr: (text) => console.warn("(replay) " + text),
     onAbort: (what) => endWith(-1),
   };
 }
