@@ -318,6 +318,14 @@ def differences(a, b, where="", tolerance=0.01):
     return [] if a == b else [where]
 
 
+def changed_share(a, b, box):
+    """How much of `box` differs between two pictures by more than a little."""
+    x0, y0, x1, y1 = box
+    changed = sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+                  if max(abs(p - q) for p, q in zip(a.px(x, y), b.px(x, y))) > 24)
+    return changed / (((x1 - x0 + 1) // 2) * ((y1 - y0 + 1) // 2))
+
+
 def button_caption(shot, rect):
     """The white of the button's caption, pixel by pixel, and how much of the button is its berry."""
     x0, y0, x1, y1 = rect
@@ -434,10 +442,19 @@ def replay_fails_then_plays(p, panel):
     shot = p.wait_for("watch", "the replay of the crash over the canvas", window.replay_shown, 60)
     p.keep(shot, "replay")
     held = p.state()
+    over = p.b.run("""
+        const frames = document.querySelectorAll("iframe");
+        if (frames.length !== 1) return "there are " + frames.length + " frames";
+        const a = frames[0].getBoundingClientRect(), b = document.getElementById("canvas").getBoundingClientRect();
+        const same = ["left", "top", "width", "height"].every((k) => Math.abs(a[k] - b[k]) < 0.5);
+        return same ? "" : "the frame is at " + JSON.stringify(a) + ", the canvas at " + JSON.stringify(b);""")
+    if over:
+        raise StepFailed(f"step 'watch': the replay is not laid over the canvas: {over}")
     time.sleep(1.0)
     later = p.grab()
     still = p.state()
-    if not window.replay_shown(later) or later.rgb == shot.rgb:
+    world = (0, 250, window.WIDTH, 820)  # under the HUD, above the band
+    if not window.replay_shown(later) or changed_share(shot, later, world) < 0.02:
         later.save_png(os.path.join(p.out, "failed-replay.png"))
         raise StepFailed("step 'watch': the replay does not play on")
     if still != held:
