@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -15,6 +16,21 @@ namespace {
 constexpr float kPullAhead = 7;    // the magnet reaches this far ahead of the runner
 constexpr float kPullRadius = 9;
 constexpr float kLongFlightGrowth = 1.3f;
+constexpr float kSpinRate = 150;   // degrees a second about the vertical
+// The camera follows a few units behind the runner: a coin this far behind it is out of sight
+// for good, and its spin would show to nobody.
+constexpr float kUnseenBehind = 30;
+
+// The turn every spinning coin makes this frame; the frame's step is the same for all of them.
+const rr::Quat& spinTurn(float step) {
+  static float madeFor = 0;
+  static rr::Quat turn{1, 0, 0, 0};
+  if (step != madeFor) {
+    madeFor = step;
+    turn = rr::QuatFromEuler({0, kSpinRate * step, 0});
+  }
+  return turn;
+}
 }  // namespace
 
 void Chekdestroi::Awake() {
@@ -31,8 +47,19 @@ void Chekdestroi::Update() {
   if (!Playermuving::player || !gameObject().CompareTag("coin")) return;
   if (endsTrail()) return;
   pull();
-  if (rotaychidcoi)
-    if (rr::GameObject* spin = coin.get()) spin->transform().Rotate({0, 150 * rr::Time::deltaTime(), 0}, rr::Space::World);
+  if (rotaychidcoi) spin();
+}
+
+void Chekdestroi::spin() {
+  rr::GameObject* look = coin.get();
+  const float step = rr::Time::deltaTime();
+  // A paused game holds the coins still.
+  if (!look || kSpinRate * step == 0) return;
+  if (transform().position().z < Playermuving::player->transform().position().z - kUnseenBehind) return;
+  // The coin stands upright and its look only ever turns about the vertical, so the turn about its
+  // own axis is the turn about the world's, without going through the world rotation and back.
+  rr::Transform& t = look->transform();
+  t.setLocalRotation(t.localRotation() * spinTurn(step));
 }
 
 // Passing the last coins of a trail untouched ends the flight just as taking them does.

@@ -20,6 +20,7 @@ class Chekdestroi : public rr::Component {
   rr::Routine beginSpin();
   bool endsTrail();
   void pull();
+  void spin();
 };
 
 }  // namespace game

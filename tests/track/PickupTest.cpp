@@ -143,6 +143,33 @@ TEST_F(Pickups, ClearingThePowerUpsKeepsTheMysteryBox) {
   EXPECT_TRUE(Manageritem::box) << "still to be opened after the run";
 }
 
+// A woken coin turns about the vertical at 150 degrees a second once its random start has passed;
+// one left far behind the runner, where the camera never looks, stays as it is.
+TEST_F(Pickups, AwakeCoinsSpinAboutTheVerticalUnlessLeftFarBehind) {
+  Playermuving& runner = Runner(100);
+  runner.setEnabled(false);
+  struct Case {
+    float z;
+    bool spins;
+  };
+  for (const Case c : {Case{110, true}, Case{95, true}, Case{71, true}, Case{69, false}, Case{20, false}}) {
+    rr::GameObject& coin = AwakeCoin({2.5f, 0.8f, c.z});
+    rr::Transform& look = coin.transform().Find("Coincon")->gameObject().transform();
+    rr::Engine::RunSeconds(1.05);  // past the start, which comes within the first second
+    const rr::Quat before = look.rotation();
+    rr::Engine::RunSeconds(0.2);
+    const rr::Quat turn = look.rotation() * glm::inverse(before);
+    const float degrees = glm::degrees(glm::angle(turn));
+    if (c.spins) {
+      EXPECT_NEAR(degrees, 30, 1.5f) << "coin at z " << c.z;
+      EXPECT_NEAR(std::fabs(glm::axis(turn).y), 1, 1e-3f) << "coin at z " << c.z;
+    } else {
+      EXPECT_EQ(look.rotation(), before) << "coin at z " << c.z;
+    }
+    rr::Destroy(&coin);
+  }
+}
+
 TEST_F(Pickups, ThePoleBlinksFromItsFirstHalfSecondAndTheShadowFollowsTheRoofs) {
   rr::GameObject& pole = rr::Instantiate(content::PowerPole(), {4, 1, 50}, rr::Quat(1, 0, 0, 0));
   rr::GameObject& lamp = *pole.GetComponent<Cotdien>()->Child;
