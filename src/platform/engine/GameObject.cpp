@@ -61,6 +61,7 @@ void GameObject::OnParentChanged() {
 
 void GameObject::attach(Component& c) {
   c.owner_ = this;
+  if (c.hooks_ & ~componentHooks_ & (Component::kTriggerStay | Component::kCollisionStay)) ++stayHooksGained_;
   componentHooks_ |= c.hooks_;
   components_.push_back(&c);
   ObjectTable::Register(c);

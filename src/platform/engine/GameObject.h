@@ -52,6 +52,9 @@ class GameObject final : public Object {
   // The hooks (Component::Hook) that some component attached to this object overrides; bits of
   // components since removed may linger until the object is reused.
   uint32_t componentHooks() const { return componentHooks_; }
+  // Counts the times some object gained a component that hears stays (Component::kTriggerStay,
+  // kCollisionStay): the physics world remembers which touching pairs anyone hears until it changes.
+  static uint64_t StayHooksGained() { return stayHooksGained_; }
 
   // Calls the operation registered under `name` on every component of this object; a message that
   // nobody receives is logged as an error.
@@ -89,6 +92,7 @@ class GameObject final : public Object {
   bool inMovedList_ = false;
   int scene_ = 0;
   uint32_t componentHooks_ = 0;
+  static inline uint64_t stayHooksGained_ = 0;
   size_t allIndex_ = 0;
   Transform transform_;
   std::vector<Component*> components_;

@@ -369,7 +369,6 @@ struct WorldState {
   std::vector<BodyState*> liveBodies;     // every live body state
   std::vector<ObjectEntry> objects;       // by the object's handle slot
   std::vector<ColliderState*> scratch;
-  std::vector<std::pair<ColliderState*, ColliderState*>> overlaps;  // trigger pairs found this step
   PhysicsPairs pairs;
   uint64_t nextSerial = 1;
   int collidersInWorld = 0;
@@ -425,18 +424,21 @@ bool boundsInsideUnturnedBox(const btCollisionObject* box, const btCollisionObje
   return true;
 }
 
+// Trigger pairs carry no point or normal: their events hand over only the other collider.
 void recordTriggerOverlaps(const btCollisionObject* o0, const btCollisionObject* o1) {
-  auto& found = g_world->overlaps;
+  PhysicsPairs& pairs = g_world->pairs;
+  auto found = [&pairs](ColliderState* a, ColliderState* b) {
+    pairs.AddOverlap(*a->owner, a->serial, *b->owner, b->serial);
+  };
   if (o0->getUserIndex() == kColliderObject && o1->getUserIndex() == kColliderObject &&
       (boundsInsideUnturnedBox(o0, o1, PhysicsWorld::kContactThreshold) ||
        boundsInsideUnturnedBox(o1, o0, PhysicsWorld::kContactThreshold))) {
-    found.emplace_back(static_cast<ColliderState*>(o0->getUserPointer()),
-                       static_cast<ColliderState*>(o1->getUserPointer()));
+    found(static_cast<ColliderState*>(o0->getUserPointer()), static_cast<ColliderState*>(o1->getUserPointer()));
     return;
   }
   forEachPiece(o0, [&](const btConvexShape* sa, const btTransform& ta, ColliderState* a) {
     forEachPiece(o1, [&](const btConvexShape* sb, const btTransform& tb, ColliderState* b) {
-      if (convexOverlap(sa, ta, sb, tb, PhysicsWorld::kContactThreshold)) found.emplace_back(a, b);
+      if (convexOverlap(sa, ta, sb, tb, PhysicsWorld::kContactThreshold)) found(a, b);
     });
   });
 }
@@ -782,9 +784,8 @@ void writeBack(WorldState& w) {
   }
 }
 
+// The solid contacts of the step (its trigger overlaps went in as they were found).
 void collectTouches(WorldState& w) {
-  // Trigger pairs carry no point or normal: their events hand over only the other collider.
-  for (const auto& [a, b] : w.overlaps) w.pairs.Add(*a->owner, a->serial, *b->owner, b->serial, Vec3(0), Vec3(0), 0);
   const int manifolds = w.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
@@ -859,7 +860,6 @@ void PhysicsWorld::Step(double dt) {
   syncMoved();
   w.pairs.BeginStep();
   if (!w.bodies.empty() && dt > 0) {
-    w.overlaps.clear();
     w.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     writeBack(w);
     collectTouches(w);
