@@ -313,6 +313,42 @@ TEST_F(Physics, StaysReachWhoeverTakesThem) {
   EXPECT_EQ(farLog->count("tstay", "farVolume"), 1);
 }
 
+TEST_F(Physics, PairsTakenOutByAHandlerStillGoOutThatStepAndEndTheNext) {
+  GameObject& carrier = GameObject::Create("carrier");
+  carrier.AddComponent<Rigidbody>().setIsKinematic(true);
+  Box("volume", Vec3(0), Vec3(8, 2, 8), "", true, &carrier);
+  GameObject& crate1 = Box("crate1", Vec3(-2, 0, 0), Vec3(1, 1, 1));
+  GameObject& crate2 = Box("crate2", Vec3(0, 0, 0), Vec3(1, 1, 1));
+  GameObject& crate3 = Box("crate3", Vec3(2, 0, 0), Vec3(1, 1, 1));
+  Engine::RunFrames(2);
+  ASSERT_EQ(PhysicsWorld::touchingPairs(), 3);
+  ContactLog& log = Watch(carrier);
+  // In one step the first crate's stay switches the third off, takes the second out and puts it
+  // straight back, and switches the first (already told) off too.
+  uint64_t cut = 0;
+  log.react = [&](const Seen& s) {
+    if (cut || s.phase != "tstay" || s.other != "crate1") return;
+    cut = s.frame;
+    crate3.GetComponent<BoxCollider>()->setEnabled(false);
+    crate2.SetActive(false);
+    crate2.SetActive(true);
+    crate1.GetComponent<BoxCollider>()->setEnabled(false);
+  };
+  Engine::RunFrames(3);
+  ASSERT_NE(cut, 0u);
+  std::vector<std::string> inCut, after;
+  for (const Seen& s : log.seen) {
+    if (s.frame == cut) inCut.push_back(s.phase + " " + s.other);
+    if (s.frame == cut + 1) after.push_back(s.phase + " " + s.other);
+  }
+  EXPECT_EQ(inCut, (std::vector<std::string>{"tstay crate1", "tstay crate2", "tstay crate3"}));
+  // The ends first, in the order the colliders left; then the crate that came back begins again.
+  EXPECT_EQ(after, (std::vector<std::string>{"texit crate3", "texit crate2", "texit crate1", "tenter crate2"}));
+  EXPECT_EQ(log.count("tstay", "crate1"), 1);
+  EXPECT_EQ(log.count("tstay", "crate3"), 1);
+  EXPECT_EQ(PhysicsWorld::touchingPairs(), 1);
+}
+
 TEST_F(Physics, EventsReachTheColliderObjectAndTheBodyObjectAboveIt) {
   GameObject& ground = Ground();
   ContactLog& groundLog = Watch(ground);
