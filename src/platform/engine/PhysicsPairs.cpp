@@ -35,16 +35,6 @@ void PhysicsPairs::Add(Collider& a, uint64_t keyA, Collider& b, uint64_t keyB, c
   current_.push_back(t);
 }
 
-void PhysicsPairs::AddOverlap(Collider& a, uint64_t keyA, Collider& b, uint64_t keyB) {
-  Touch t;
-  if (keyA < keyB) {
-    t.lo = keyA, t.hi = keyB, t.a = &a, t.b = &b;
-  } else {
-    t.lo = keyB, t.hi = keyA, t.a = &b, t.b = &a;
-  }
-  current_.push_back(t);
-}
-
 void PhysicsPairs::fill(Side& side, Collider& c) {
   GameObject& o = c.gameObject();
   side.collider = Ref<Collider>(&c);

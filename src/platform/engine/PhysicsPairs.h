@@ -34,8 +34,15 @@ class PhysicsPairs {
   // points from b toward a.
   void Add(Collider& a, uint64_t keyA, Collider& b, uint64_t keyB, const Vec3& point, const Vec3& normalTowardA,
            float distance);
-  // A trigger pair that overlaps: its events carry no point or normal.
-  void AddOverlap(Collider& a, uint64_t keyA, Collider& b, uint64_t keyB);
+  // A trigger pair that overlaps: its events carry no point or normal. Inline: a hundred a step.
+  void AddOverlap(Collider& a, uint64_t keyA, Collider& b, uint64_t keyB) {
+    Touch& t = current_.emplace_back();
+    if (keyA < keyB) {
+      t.lo = keyA, t.hi = keyB, t.a = &a, t.b = &b;
+    } else {
+      t.lo = keyB, t.hi = keyA, t.a = &b, t.b = &a;
+    }
+  }
   // Compares with the step before and delivers the events (the ends of departed colliders first).
   void EndStep();
   // `c` leaves the world: its pairs end now; the ends go out with the next step's events.

@@ -328,7 +328,7 @@ void forEachPiece(const btCollisionObject* o, F&& f) {
   }
 }
 
-void recordTriggerOverlaps(const btCollisionObject* o0, const btCollisionObject* o1);
+void recordTriggerOverlaps(const btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1);
 
 // Solid pairs go to Bullet's contact generation; trigger pairs only need the overlap test.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -338,7 +338,11 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
-  if (dispatcher.needsCollision(o0, o1)) recordTriggerOverlaps(o0, o1);
+  // The dispatcher's own test (btCollisionDispatcher::needsCollision), without its virtual call:
+  // most pairs are trigger pairs, a hundred a step.
+  if (!o0->isActive() && !o1->isActive()) return;
+  if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return;
+  recordTriggerOverlaps(pair, o0, o1);
 }
 
 struct ObjectEntry {
@@ -410,10 +414,10 @@ WorldState& world() {
 // Whether `other`'s broadphase bounds (which hold its shape) lie inside `box`, when that is an
 // unturned box: then they overlap whatever the shapes. The proximity volumes travel unturned and
 // swallow most of what they pair with, so this settles most trigger pairs with a few comparisons.
-bool boundsInsideUnturnedBox(const btCollisionObject* box, const btCollisionObject* other, btScalar gap) {
+// `bounds` is the other's broadphase proxy.
+bool boundsInsideUnturnedBox(const btCollisionObject* box, const btBroadphaseProxy* bounds, btScalar gap) {
   const btCollisionShape* shape = box->getCollisionShape();
-  const btBroadphaseProxy* bounds = other->getBroadphaseHandle();
-  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !bounds) return false;
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
   const btMatrix3x3& basis = box->getWorldTransform().getBasis();
   if (!(basis == btMatrix3x3::getIdentity())) return false;
   const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(gap, gap, gap);
@@ -425,14 +429,14 @@ bool boundsInsideUnturnedBox(const btCollisionObject* box, const btCollisionObje
 }
 
 // Trigger pairs carry no point or normal: their events hand over only the other collider.
-void recordTriggerOverlaps(const btCollisionObject* o0, const btCollisionObject* o1) {
+void recordTriggerOverlaps(const btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1) {
   PhysicsPairs& pairs = g_world->pairs;
   auto found = [&pairs](ColliderState* a, ColliderState* b) {
     pairs.AddOverlap(*a->owner, a->serial, *b->owner, b->serial);
   };
   if (o0->getUserIndex() == kColliderObject && o1->getUserIndex() == kColliderObject &&
-      (boundsInsideUnturnedBox(o0, o1, PhysicsWorld::kContactThreshold) ||
-       boundsInsideUnturnedBox(o1, o0, PhysicsWorld::kContactThreshold))) {
+      (boundsInsideUnturnedBox(o0, pair.m_pProxy1, PhysicsWorld::kContactThreshold) ||
+       boundsInsideUnturnedBox(o1, pair.m_pProxy0, PhysicsWorld::kContactThreshold))) {
     found(static_cast<ColliderState*>(o0->getUserPointer()), static_cast<ColliderState*>(o1->getUserPointer()));
     return;
   }
