@@ -100,26 +100,14 @@ bool RailBroadphase::move(btDbvtProxy& proxy, const btVector3& aabbMin, const bt
 // grow or move, the stock broadphase collides them at once, so two proxies whose bounds meet are
 // always paired (or refused by the filter), and the clean-up only drops pairs whose bounds part.
 void RailBroadphase::pairTravelling(btDbvtProxy& proxy, const btDbvtVolume& before) {
-  const btDbvtNode* leaf = proxy.leaf;
-  for (const btDbvtNode* root : {m_sets[FIXED_SET].m_root, m_sets[DYNAMIC_SET].m_root}) {
-    if (!root) continue;
-    stack_.resize(0);
-    stack_.push_back(root);
-    while (stack_.size() > 0) {
-      const btDbvtNode* n = stack_[stack_.size() - 1];
-      stack_.pop_back();
-      if (n == leaf || !Intersect(n->volume, leaf->volume)) continue;
-      if (n->isinternal()) {
-        stack_.push_back(n->childs[0]);
-        stack_.push_back(n->childs[1]);
-        continue;
-      }
+  for (const btDbvtNode* root : {m_sets[FIXED_SET].m_root, m_sets[DYNAMIC_SET].m_root})
+    walkMeeting(root, proxy.leaf, [&](const btDbvtNode* n) {
       ++m_newpairs;
-      if (Intersect(n->volume, before)) continue;
+      if (Intersect(n->volume, before)) return true;
       auto* other = static_cast<btBroadphaseProxy*>(n->data);
       if (!m_paircache->findPair(other, &proxy)) m_paircache->addOverlappingPair(other, &proxy);
-    }
-  }
+      return true;
+    });
 }
 
 // What the stock collide of a moved proxy against the fixed tree, then the moving tree, adds:
@@ -161,6 +149,13 @@ void RailBroadphase::pairWithTravelling(btDbvtProxy& proxy, const btDbvtVolume& 
 // Adds to the step's overlap count the leaves of the tree that `leaf` meets (itself aside),
 // stopping once the count reaches `upTo`.
 void RailBroadphase::countOverlaps(const btDbvtNode* root, const btDbvtNode* leaf, int upTo) {
+  walkMeeting(root, leaf, [&](const btDbvtNode*) { return ++m_newpairs < upTo; });
+}
+
+// The stock tree walk from `root`: every leaf whose bounds meet `leaf`'s (itself aside), in the
+// order Bullet meets them (second child first), handed to `visit` until it says stop.
+template <class Visit>
+void RailBroadphase::walkMeeting(const btDbvtNode* root, const btDbvtNode* leaf, Visit&& visit) {
   if (!root) return;
   stack_.resize(0);
   stack_.push_back(root);
@@ -171,7 +166,7 @@ void RailBroadphase::countOverlaps(const btDbvtNode* root, const btDbvtNode* lea
     if (n->isinternal()) {
       stack_.push_back(n->childs[0]);
       stack_.push_back(n->childs[1]);
-    } else if (++m_newpairs >= upTo) {
+    } else if (!visit(n)) {
       return;
     }
   }

@@ -39,6 +39,8 @@ class RailBroadphase final : public btDbvtBroadphase {
   void pairTravelling(btDbvtProxy& proxy, const btDbvtVolume& before);
   void pairWithTravelling(btDbvtProxy& proxy, const btDbvtVolume& before);
   void countOverlaps(const btDbvtNode* root, const btDbvtNode* leaf, int upTo);
+  template <class Visit>
+  void walkMeeting(const btDbvtNode* root, const btDbvtNode* leaf, Visit&& visit);
   static bool walksFirst(const btDbvtNode* a, const btDbvtNode* b);
 
   TravelsFn travels_;
