@@ -345,6 +345,20 @@ void putBack(std::vector<T>& list, size_t from, uint32_t to) {
   list.resize(from);
 }
 
+// Whether the draw list holds the UI's quads as they are now, so that a change in place can be
+// made to it as well instead of copying the quads over again.
+bool drawListCurrent(const State& s) {
+  return s.copiedVersion == s.quadsVersion && UiDrawList::Current().version() == s.listVersion;
+}
+
+// The quads changed in place; a draw list that was current got the same change and stays so.
+void quadsChanged(State& s, bool listCurrent) {
+  ++s.quadsVersion;
+  if (!listCurrent) return;
+  s.copiedVersion = s.quadsVersion;
+  s.listVersion = UiDrawList::Current().version();
+}
+
 // Lays each moved widget out again with what its parent handed it last time. False when that
 // cannot stand for a layout of the whole tree: it now makes more or fewer entries than it did (a
 // rect clipped away, a fill at zero), or a text's glyphs grew the font atlas or made it start afresh.
@@ -352,7 +366,7 @@ bool layOutMoved() {
   State& s = state();
   const AtlasMark atlasBefore = atlasMark();
   UiDrawList& list = UiDrawList::Current();
-  const bool listCurrent = s.copiedVersion == s.quadsVersion && list.version() == s.listVersion;
+  const bool listCurrent = drawListCurrent(s);
   bool ok = true;
   for (size_t i = 0; i < s.moveAsked.size() && ok; ++i) {
     RectTransform& rt = *s.moveAsked[i];
@@ -385,11 +399,7 @@ bool layOutMoved() {
   }
   s.shiftQuads = s.shiftDrawn = s.shiftHits = s.shiftPlaced = s.shiftReached = 0;
   if (!ok) return false;
-  ++s.quadsVersion;
-  if (listCurrent) {
-    s.copiedVersion = s.quadsVersion;
-    s.listVersion = list.version();
-  }
+  quadsChanged(s, listCurrent);
   return true;
 }
 
@@ -399,7 +409,7 @@ bool layOutMoved() {
 bool redrawChanged() {
   State& s = state();
   const AtlasMark atlasBefore = atlasMark();
-  const bool listCurrent = s.copiedVersion == s.quadsVersion && UiDrawList::Current().version() == s.listVersion;
+  const bool listCurrent = drawListCurrent(s);
   UiDrawList& list = UiDrawList::Current();
   for (Graphic* g : s.redrawAsked) {
     Drawn& d = s.drawn[g->drawn().slot];
@@ -417,11 +427,7 @@ bool redrawChanged() {
     }
     ++s.redraws;
   }
-  ++s.quadsVersion;
-  if (listCurrent) {
-    s.copiedVersion = s.quadsVersion;
-    s.listVersion = list.version();
-  }
+  quadsChanged(s, listCurrent);
   return true;
 }
 
